@@ -24,7 +24,9 @@ Event<const LogEntry&>& Debug::OnMessage() {
   return event;
 }
 
-void Debug::SetEcho(bool echo) { g_echo = echo; }
+void Debug::SetEcho(bool echo) {
+  g_echo = echo;
+}
 
 void Debug::Write(LogType type, std::string_view message) {
   LogEntry entry{type, std::string(message)};
@@ -32,8 +34,14 @@ void Debug::Write(LogType type, std::string_view message) {
   OnMessage().Invoke(entry);
 }
 
-void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
+void Debug::Log(std::string_view message) {
+  Write(LogType::Log, message);
+}
+void Debug::LogWarning(std::string_view message) {
+  Write(LogType::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+  Write(LogType::Error, message);
+}
 
 }  // namespace engine

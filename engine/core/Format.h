@@ -7,10 +7,18 @@
 namespace engine {
 
 namespace detail {
-inline void AppendArg(std::ostringstream& out, const std::string& s) { out << s; }
-inline void AppendArg(std::ostringstream& out, std::string_view s) { out << s; }
-inline void AppendArg(std::ostringstream& out, const char* s) { out << s; }
-inline void AppendArg(std::ostringstream& out, bool b) { out << (b ? "True" : "False"); }
+inline void AppendArg(std::ostringstream& out, const std::string& s) {
+  out << s;
+}
+inline void AppendArg(std::ostringstream& out, std::string_view s) {
+  out << s;
+}
+inline void AppendArg(std::ostringstream& out, const char* s) {
+  out << s;
+}
+inline void AppendArg(std::ostringstream& out, bool b) {
+  out << (b ? "True" : "False");
+}
 template <typename T>
 void AppendArg(std::ostringstream& out, const T& v) {
   out << v;
@@ -24,12 +32,11 @@ template <typename... Args>
 std::string Format(std::string_view fmt, const Args&... args) {
   std::string pieces[sizeof...(Args) + 1];
   std::size_t k = 0;
-  ((
-       [&] {
-         std::ostringstream s;
-         detail::AppendArg(s, args);
-         pieces[k++] = s.str();
-       }()),
+  (([&] {
+     std::ostringstream s;
+     detail::AppendArg(s, args);
+     pieces[k++] = s.str();
+   }()),
    ...);
   std::string out;
   out.reserve(fmt.size() + 16);
@@ -46,8 +53,10 @@ std::string Format(std::string_view fmt, const Args&... args) {
       std::size_t idx = 0;
       bool ok = close != std::string_view::npos && close > i + 1;
       for (std::size_t j = i + 1; ok && j < close; ++j) {
-        if (fmt[j] < '0' || fmt[j] > '9') ok = false;
-        else idx = idx * 10 + static_cast<std::size_t>(fmt[j] - '0');
+        if (fmt[j] < '0' || fmt[j] > '9')
+          ok = false;
+        else
+          idx = idx * 10 + static_cast<std::size_t>(fmt[j] - '0');
       }
       if (ok && idx < sizeof...(Args)) {
         out += pieces[idx];

@@ -1,0 +1,171 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Event<GameObject*>& GameObject::OnLayerChanged() {
+  static Event<GameObject*> event;
+  return event;
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+  return new GameObject(std::move(name), std::make_unique<Transform>(), parent);
+}
+
+GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {
+  name_ = std::move(name);
+  transform_ = transform.get();
+  transform_->gameObject_ = this;
+  transform_->born_ = true;
+  components_.push_back(std::move(transform));
+  World::Get().RegisterGameObject(this);
+  if (parent) {
+    transform_->parent_ = parent;
+    parent->children_.push_back(transform_);
+    transform_->MarkDirty();
+  } else {
+    Scene* scene = SceneManager::GetActiveScene();
+    if (scene) scene->AddRoot(this);
+  }
+  activeInHierarchy_ = !parent || parent->gameObject()->activeInHierarchy();
+}
+
+GameObject::~GameObject() = default;
+
+Scene* GameObject::scene() const {
+  const Transform* t = transform_;
+  while (t->parent()) t = t->parent();
+  return t->gameObject()->scene_;
+}
+
+void GameObject::set_layer(int layer) {
+  if (layer < 0 || layer > 31) {
+    Debug::LogError("A layer must be between 0 and 31.");
+    return;
+  }
+  if (layer_ == layer) return;
+  layer_ = layer;
+  OnLayerChanged().Invoke(this);
+}
+
+void GameObject::Adopt(std::unique_ptr<Component> component) {
+  component->gameObject_ = this;
+  components_.push_back(std::move(component));
+}
+
+void GameObject::RegisterNewComponent(Component* c, uint8_t phases) {
+  World& world = World::Get();
+  auto* b = dynamic_cast<Behaviour*>(c);
+  if (b) {
+    b->phases_ = phases;
+    world.RegisterBehaviour(b);
+  }
+  if (world.InBuildScope()) {
+    world.DeferBirth(c);
+    return;
+  }
+  c->born_ = true;
+  if (!activeInHierarchy_) return;
+  c->OnActivation(true);
+  if (b) {
+    b->RunAwake();
+    if (b->enabled() && activeInHierarchy_ && b->gameObject_ == this) b->RunEnable();
+  }
+}
+
+void GameObject::SetActive(bool value) {
+  if (activeSelf_ == value) return;
+  activeSelf_ = value;
+  RefreshActiveInHierarchy();
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+  Transform* p = transform_->parent();
+  bool now = activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
+  if (now != activeInHierarchy_) {
+    activeInHierarchy_ = now;
+    World& world = World::Get();
+    // Index loop: a message may add components to this object.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i].get();
+      if (!c->born_) continue;
+      auto* b = dynamic_cast<Behaviour*>(c);
+      if (now) {
+        c->OnActivation(true);
+        if (b) {
+          if (!b->awoken_) b->RunAwake();
+          if (b->enabled_ && activeInHierarchy_) b->RunEnable();
+        }
+      } else {
+        if (b) {
+          b->RunDisable();
+          world.StopRoutinesOf(b);
+        }
+        c->OnActivation(false);
+      }
+      if (activeInHierarchy_ != now) return;  // a message flipped us again; it handled the rest
+    }
+  }
+  // Children follow (copy: a message may reparent).
+  std::vector<Transform*> kids = transform_->children_;
+  for (Transform* child : kids) {
+    if (child->parent_ == transform_) child->gameObject()->RefreshActiveInHierarchy();
+  }
+}
+
+void GameObject::DestroyNow() {
+  World::Get().DestroyImmediate(this);
+}
+
+static GameObject* FindInChildren(Transform* t, std::string_view path) {
+  Transform* found = t->Find(path);
+  if (found && found->gameObject()->activeInHierarchy()) return found->gameObject();
+  return nullptr;
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+  std::string_view first = name;
+  std::string_view rest;
+  bool rooted = false;
+  if (!name.empty() && name.front() == '/') {
+    rooted = true;
+    name.remove_prefix(1);
+    first = name;
+  }
+  auto slash = name.find('/');
+  if (slash != std::string_view::npos) {
+    first = name.substr(0, slash);
+    rest = name.substr(slash + 1);
+  }
+  for (GameObject* go : World::Get().allGameObjects()) {
+    if (!go || go->IsDestroyPending() || !go->activeInHierarchy_) continue;
+    if (slash == std::string_view::npos) {
+      if (go->name() == name) return go;
+      continue;
+    }
+    if (go->name() != first) continue;
+    if (rooted && go->transform_->parent()) continue;
+    if (GameObject* hit = FindInChildren(go->transform_, rest)) return hit;
+  }
+  return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+  for (GameObject* go : World::Get().allGameObjects()) {
+    if (go && go->activeInHierarchy_ && go->tag_ == tag) return go;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  for (GameObject* go : World::Get().allGameObjects()) {
+    if (go && go->activeInHierarchy_ && go->tag_ == tag) out.push_back(go);
+  }
+  return out;
+}
+
+}  // namespace engine
