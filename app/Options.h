@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The executable's command line. Flags are a stable interface for tests and QA.
+struct Options {
+  bool headless = false;
+  std::optional<double> seconds;
+  std::optional<long long> frames;
+  double dt = 1.0 / 60.0;
+  unsigned seed = 1;
+  bool seedGiven = false;
+  std::string dataDir;  // empty: the per-user folder
+  std::string remoteConfig;
+  std::string ads = "finish";
+  std::string trace;
+  std::string script;
+  std::string assets;
+  std::string screenshot;
+  double screenshotAt = 1.0;
+  bool autoplay = false;
+
+  // `tidytides save dump FILE` / `tidytides save write FILE`
+  std::vector<std::string> saveCommand;
+
+  bool help = false;
+};
+
+// Parses argv; on a bad command line returns false with a message naming the flag.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* UsageText();
+
+}  // namespace app

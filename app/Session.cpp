@@ -1,0 +1,214 @@
+#include "app/Session.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "content/Scenes.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/sdk/JsonRemoteConfig.h"
+#include "engine/sdk/RemoteConfig.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveLoadManager.h"
+
+#ifndef TT_ASSETS_DIR
+#define TT_ASSETS_DIR "assets"
+#endif
+
+namespace app {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+Session::Session(Options options) : options_(std::move(options)) {
+  RegisterBuiltInCommands();
+}
+
+Session::~Session() {
+  Shutdown();
+}
+
+std::string Session::DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/tidytides";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/tidytides";
+  return "./tidytides-data";
+}
+
+bool Session::Setup(std::string& error) {
+  using namespace engine;
+  std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (!fs::is_directory(dataDir)) {
+    error = "--data-dir: cannot create or use '" + dataDir + "'";
+    return false;
+  }
+  Application::set_persistentDataPath(fs::absolute(dataDir).lexically_normal().string());
+  Application::set_isHeadless(options_.headless);
+
+  std::string assets = options_.assets;
+  if (assets.empty())
+    if (const char* env = std::getenv("TT_ASSETS"); env && *env) assets = env;
+  if (assets.empty()) assets = TT_ASSETS_DIR;
+  if (!fs::is_directory(fs::path(assets) / "resources")) {
+    error = "--assets: '" + assets + "' has no resources folder";
+    return false;
+  }
+  Resources::SetRoot((fs::path(assets) / "resources").string());
+
+  if (!options_.trace.empty() && !trace_.Open(options_.trace, error)) return false;
+  connections_.push_back(Debug::OnMessage().Connect([this](const LogEntry& e) {
+    trace_.Write({{"event", "log"}, {"severity", LogTypeName(e.type)}, {"message", e.message}});
+  }));
+
+  if (!options_.script.empty() && !LoadScript(options_.script, commands_, script_, error))
+    return false;
+
+  Prefs().Open(fs::path(dataDir) / "prefs.json");
+
+  auto remote = std::make_unique<JsonRemoteConfig>();
+  if (!options_.remoteConfig.empty()) {
+    if (!fs::is_regular_file(options_.remoteConfig)) {
+      error = "--remote-config: no file '" + options_.remoteConfig + "'";
+      return false;
+    }
+    remote->LoadFile(options_.remoteConfig);
+  } else if (fs::is_regular_file(fs::path(dataDir) / "remote-config.json")) {
+    remote->LoadFile(fs::path(dataDir) / "remote-config.json");
+  }
+  RemoteConfig::Set(std::move(remote));
+
+  Random::InitState(options_.seed);
+
+  content::RegisterScenes();
+  SceneManager::LoadScene(content::kGameScene);
+  WireTrace();
+  return true;
+}
+
+void Session::WireTrace() {
+  using namespace game;
+  GameManager* gm = GameManager::Instance();
+  lastState_ = static_cast<int>(gm->CurrentGameState());
+  connections_.push_back(gm->OnStateChanged.Connect([this](GameState s) {
+    trace_.Write({{"event", "state"},
+                  {"from", GameStateName(static_cast<GameState>(lastState_))},
+                  {"to", GameStateName(s)}});
+    lastState_ = static_cast<int>(s);
+  }));
+  connections_.push_back(
+      CurrencyManager::Instance()->BalanceChanged.Connect([this](int32_t value, CurrencyType t) {
+        trace_.Write({{"event", "balance"}, {"currency", CurrencyTypeName(t)}, {"value", value}});
+      }));
+  connections_.push_back(
+      SaveLoadManager::OnSaveWritten.Connect([this](const game::Save& s, bool ok) {
+        trace_.Write({{"event", "save"},
+                      {"ok", ok},
+                      {"balance", s.Balance},
+                      {"coins", s.BalanceCoin},
+                      {"mapId", s.mapId},
+                      {"unlocked", s.unlocked},
+                      {"cleared", s.cleared}});
+      }));
+}
+
+void Session::AddDumpSection(std::string name, std::function<void(json&)> fill) {
+  dumpSections_.emplace_back(std::move(name), std::move(fill));
+}
+
+json Session::Dump() const {
+  using namespace game;
+  json d;
+  d["event"] = "dump";
+  GameManager* gm = GameManager::Instance();
+  d["state"] = GameStateName(gm->CurrentGameState());
+  d["cash"] = CurrencyManager::Instance()->Balance();
+  d["coins"] = CurrencyManager::Instance()->BalanceCoin();
+  const PlayerStats& s = gm->Stats;
+  d["player"] = {{"LevelId", s.LevelId},
+                 {"Balance", s.Balance},
+                 {"BalanceCoin", s.BalanceCoin},
+                 {"AudioMode", s.AudioMode},
+                 {"VibrationMode", s.VibrationMode},
+                 {"TutorialMode", s.TutorialMode},
+                 {"shipRank", s.shipRank},
+                 {"shipSpeedRank", s.shipSpeedRank},
+                 {"shipSizeRank", s.shipSizeRank}};
+  d["audioMode"] = gm->AudioMode;
+  d["vibrationMode"] = gm->VibrationMode;
+  for (auto& [name, fill] : dumpSections_) fill(d[name]);
+  return d;
+}
+
+void Session::RegisterBuiltInCommands() {
+  commands_.Add("dump", nullptr, [](const json&, Session& s) -> ScriptTask {
+    s.trace().Write(s.Dump());
+    return nullptr;
+  });
+  commands_.Add("quit", nullptr, [](const json&, Session& s) -> ScriptTask {
+    s.RequestQuit();
+    return nullptr;
+  });
+}
+
+void Session::RunDueCommands() {
+  const double now = engine::Time::timeAsDouble();
+  while (nextCommand_ < script_.size() && script_[nextCommand_].t <= now + 1e-9) {
+    const ScriptCommand& cmd = script_[nextCommand_++];
+    if (ScriptTask task = commands_.Execute(cmd, *this)) tasks_.push_back(std::move(task));
+  }
+}
+
+void Session::Frame(float dt) {
+  RunDueCommands();
+  for (std::size_t i = 0; i < tasks_.size();) {
+    if (tasks_[i]())
+      tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+  engine::World::Get().Tick(dt);
+}
+
+int Session::RunHeadless() {
+  const double limit = options_.seconds ? *options_.seconds : 10.0;
+  long long frames = 0;
+  for (;;) {
+    if (options_.frames) {
+      if (frames >= *options_.frames) break;
+    } else if (engine::Time::timeAsDouble() + 1e-9 >= limit) {
+      break;
+    }
+    Frame(static_cast<float>(options_.dt));
+    ++frames;
+    if (quit_ || engine::Application::quitRequested()) break;
+  }
+  RunDueCommands();  // commands at the very end of the run still happen
+  int code = engine::Application::exitCode();
+  Shutdown();
+  return code;
+}
+
+void Session::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  engine::World::Get().SendApplicationQuit();
+  engine::Application::quitting().Invoke();
+  engine::Prefs().Save();
+  trace_.Flush();
+  connections_.clear();
+  trace_.Close();
+  // Free the world now, while every subsystem it calls into still exists.
+  engine::World::Get().Reset(false);
+}
+
+}  // namespace app

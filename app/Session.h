@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Script.h"
+#include "app/Trace.h"
+#include "engine/core/Event.h"
+
+namespace app {
+
+// One run of the game: data folder, settings, remote values, the game scene, the
+// trace and the script. The headless runner drives it with a fixed step; the window
+// drives the same session with the real frame time.
+class Session {
+ public:
+  explicit Session(Options options);
+  ~Session();
+
+  // Everything before the first frame. False with a message on bad input (exit 2).
+  bool Setup(std::string& error);
+  // One frame of `dt` seconds: due script commands, running tasks, the engine frame.
+  void Frame(float dt);
+  // Quit callbacks, settings flushed, trace closed.
+  void Shutdown();
+  // The headless loop: frames until the time or frame limit, a quit command or
+  // Application::Quit. Returns the exit status.
+  int RunHeadless();
+
+  Trace& trace() { return trace_; }
+  const Options& options() const { return options_; }
+  CommandRegistry& commands() { return commands_; }
+  nlohmann::json Dump() const;
+  // A named part of "dump"; later systems add theirs.
+  void AddDumpSection(std::string name, std::function<void(nlohmann::json&)> fill);
+  void RequestQuit() { quit_ = true; }
+  bool scriptFinished() const { return nextCommand_ >= script_.size() && tasks_.empty(); }
+
+  static std::string DefaultDataDir();
+
+ private:
+  void RegisterBuiltInCommands();
+  void WireTrace();
+  void RunDueCommands();
+
+  Options options_;
+  Trace trace_;
+  CommandRegistry commands_;
+  std::vector<ScriptCommand> script_;
+  std::size_t nextCommand_ = 0;
+  std::vector<ScriptTask> tasks_;
+  std::vector<std::pair<std::string, std::function<void(nlohmann::json&)>>> dumpSections_;
+  std::vector<engine::Connection> connections_;
+  bool quit_ = false;
+  bool shutDown_ = false;
+  int lastState_ = 0;
+};
+
+}  // namespace app

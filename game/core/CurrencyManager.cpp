@@ -1,0 +1,91 @@
+#include "game/core/CurrencyManager.h"
+
+#include <stdexcept>
+
+#include "game/boat/PlayerShip.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveLoadManager.h"
+
+namespace game {
+
+const char* CurrencyTypeName(CurrencyType type) {
+  switch (type) {
+    case CurrencyType::Cash:
+      return "Cash";
+    case CurrencyType::Coin:
+      return "Coin";
+    case CurrencyType::Diamond:
+      return "Diamond";
+  }
+  return "Unknown";
+}
+
+void CurrencyManager::Init() {
+  Listen(GameManager::Instance()->StatsLoaded,
+         [this](const PlayerStats& stats) { OnStatsLoaded(stats); });
+}
+
+void CurrencyManager::OnStatsLoaded(const PlayerStats& stats) {
+  balance = stats.Balance;
+  balance_coin = stats.BalanceCoin;
+  BalanceChanged.Invoke(balance, CurrencyType::Cash);
+  BalanceChanged.Invoke(balance_coin, CurrencyType::Coin);
+  // The only place where the saved ship ranks enter the game.
+  PlayerShip::shipRank = stats.shipRank;
+  PlayerShip::shipSizeRank = stats.shipSizeRank;
+  PlayerShip::shipSpeedRank = stats.shipSpeedRank;
+}
+
+bool CurrencyManager::HasEnoughBalance(int32_t amount, CurrencyType currencyType) const {
+  switch (currencyType) {
+    case CurrencyType::Coin:
+      return balance_coin >= amount;
+    case CurrencyType::Cash:
+      return balance >= amount;
+    default:
+      return false;
+  }
+}
+
+void CurrencyManager::Gain(int32_t gainedAmount, CurrencyType currencyType) {
+  if (currencyType == CurrencyType::Coin) {
+    balance_coin += gainedAmount;
+    BalanceChanged.Invoke(balance_coin, CurrencyType::Coin);
+  } else if (currencyType == CurrencyType::Cash) {
+    balance += gainedAmount;
+    BalanceChanged.Invoke(balance, CurrencyType::Cash);
+  }
+}
+
+void CurrencyManager::Spend(int32_t spentAmount, CurrencyType currencyType) {
+  if (currencyType == CurrencyType::Coin) {
+    balance_coin -= spentAmount;
+    BalanceChanged.Invoke(balance_coin, CurrencyType::Coin);
+  } else if (currencyType == CurrencyType::Cash) {
+    balance -= spentAmount;
+    BalanceChanged.Invoke(balance, CurrencyType::Cash);
+  }
+  SaveLoadManager::Save();
+}
+
+const SpriteRef& CurrencyManager::GetCurrencyIcon(CurrencyType currencyType) const {
+  switch (currencyType) {
+    case CurrencyType::Cash:
+      return moneyIconSprite;
+    case CurrencyType::Coin:
+      return goldIconSprite;
+    case CurrencyType::Diamond:
+      return diamondIconSprite;
+  }
+  throw std::out_of_range(
+      Format("Specified argument was out of the range of valid values. (Parameter "
+             "'currencyType', actual value {0})",
+             static_cast<int32_t>(currencyType)));
+}
+
+void CurrencyManager::SetTutorialMoney() {
+  balance = 0;
+  Gain(200, CurrencyType::Cash);
+}
+
+}  // namespace game

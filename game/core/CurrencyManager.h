@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/core/GameConfig.h"
+#include "game/core/Singleton.h"
+
+namespace game {
+
+enum class CurrencyType : int32_t { Cash = 0, Coin = 1, Diamond = 2 };
+
+const char* CurrencyTypeName(CurrencyType type);
+
+// A picture set in the scene: the renderer resolves it by name in its icon atlas.
+struct SpriteRef {
+  std::string name;
+};
+
+// Holds the cash and coin balances; the only place that changes them. Every change
+// is announced through BalanceChanged, after the balance has changed.
+class CurrencyManager : public Singleton<CurrencyManager>, public IManager {
+ public:
+  static constexpr const char* kTypeName = "CurrencyManager";
+
+  int32_t balance = 0;
+  int32_t balance_coin = 0;
+  SpriteRef moneyIconSprite{"cash"};
+  SpriteRef goldIconSprite{"coin"};
+  SpriteRef diamondIconSprite{"diamond"};
+  Event<int32_t, CurrencyType> BalanceChanged;
+
+  int32_t Balance() const { return balance; }
+  int32_t BalanceCoin() const { return balance_coin; }
+
+  void Init() override;
+  void EndInit() override {}
+
+  bool HasEnoughBalance(int32_t amount, CurrencyType currencyType) const;
+  // A gain does not write the save file; it reaches the file with the next write.
+  void Gain(int32_t gainedAmount, CurrencyType currencyType);
+  // Checks nothing: the caller makes sure the amount is affordable. Always writes the
+  // save file, even for a currency without a balance.
+  void Spend(int32_t spentAmount, CurrencyType currencyType);
+  // Throws std::out_of_range naming "currencyType" for a value outside the three.
+  const SpriteRef& GetCurrencyIcon(CurrencyType currencyType) const;
+  // The tutorial map's starting money: cash becomes 200 with one event.
+  void SetTutorialMoney();
+
+ private:
+  void OnStatsLoaded(const PlayerStats& stats);
+};
+
+}  // namespace game

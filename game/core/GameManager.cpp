@@ -1,0 +1,179 @@
+#include "game/core/GameManager.h"
+
+#include "engine/sdk/AudioListener.h"
+#include "game/boat/UpgradeManager.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/SaveLoadManager.h"
+#include "game/map/MapData.h"
+#include "game/map/MapManager.h"
+#include "game/quests/DailyQuestPanel.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+void GameManager::RegisterOnCreation() {
+  RegisterInvokable("DisableRankSystem", [this] { DisableRankSystem(); });
+}
+
+void GameManager::Init() {
+  LoadConfig();
+  LoadPlayerStats();
+  UpgradeManager::Instance()->Init();
+  LevelManager::Instance()->Init();
+  CurrencyManager::Instance()->Init();
+  UIManager::Instance()->Init();
+  OnStatsLoaded(Stats);
+  EndInit();
+}
+
+void GameManager::EndInit() {
+  UIManager::Instance()->EndInit();
+  InitFeedbacks();
+  if (currentGameState != InitialState) ChangeState(InitialState);
+}
+
+void GameManager::LoadConfig() {
+  GameConfig::RegisterAssetType();
+  config = Resources::Load<GameConfig>("Game Config");
+}
+
+void GameManager::LoadPlayerStats() {
+  std::optional<game::Save> save;
+  if (!SaveLoadManager::Load(save)) {
+    Debug::LogWarning("Using Default");
+    PlayerStats s;
+    s.LevelId = 1;
+    s.Balance = config ? config->initialBalance : 0;
+    s.BalanceCoin = 0;
+    s.AudioMode = config ? config->defaultAudioMode : 1;
+    s.VibrationMode = config ? config->defaultVibrationMode : 1;
+    s.TutorialMode = config ? config->defaultTutorialMode : 1;
+    Stats = s;
+    return;
+  }
+  const game::Save& r = *save;
+  if (r.Version && *r.Version == Application::version()) {
+    MapData::area_cleared_bitmask = r.cleared;
+    MapData::area_unlocked_bitmask = r.unlocked;
+    MapData::mapId = r.mapId;
+    MapData::unlockedMapId = r.unlockedMapId;
+    // A null text in the file stays what the model started with.
+    if (r.PaidAmounts) MapData::PaidAmounts = *r.PaidAmounts;
+    MapManager::map_00_refresh = r.map_00_refresh;
+    MapManager::map_01_refresh = r.map_01_refresh;
+    MapManager::map_02_refresh = r.map_02_refresh;
+    MapManager::map_03_refresh = r.map_03_refresh;
+    DailyQuestPanel::DailyQuestTime = r.DailyQuestTime;
+  } else {
+    MapData::area_cleared_bitmask = r.cleared;
+    MapData::area_unlocked_bitmask = r.unlocked | 0x01010101;
+    MapData::mapId = r.mapId;
+    MapData::unlockedMapId = MapData::UnlockProgress(2) > 3 ? 3 : r.unlockedMapId;
+    MapManager::map_00_refresh = DateTime::MinValue;
+    MapManager::map_01_refresh = DateTime::MinValue;
+    MapManager::map_02_refresh = DateTime::MinValue;
+    MapManager::map_03_refresh = DateTime::MinValue;
+    DailyQuestPanel::DailyQuestTime = DateTime::Today().AddDays(1);
+  }
+  PlayerStats s;
+  s.LevelId = r.LevelId;
+  s.Balance = r.Balance;
+  s.BalanceCoin = r.BalanceCoin;
+  s.AudioMode = r.AudioMode;
+  s.VibrationMode = r.VibrationMode;
+  s.TutorialMode = r.TutorialMode;
+  s.shipRank = r.shipRank;
+  s.shipSizeRank = r.shipSizeRank;
+  s.shipSpeedRank = r.shipSpeedRank;
+  Stats = s;
+}
+
+void GameManager::OnStatsLoaded(const PlayerStats& stats) {
+  if (StatsLoaded.HasListeners()) StatsLoaded.Invoke(stats);
+}
+
+void GameManager::SetState(GameState gameState, bool force) {
+  if (gameState != currentGameState || force) ChangeState(gameState);
+}
+
+void GameManager::ChangeState(GameState gameState) {
+  currentGameState = gameState;
+  OnStateChanged.Invoke(gameState);
+}
+
+void GameManager::OnGameStartState() {
+  ChangeState(GameState::PLAY);
+}
+
+void GameManager::OnLevelEndedState(GameState endState) {
+  SaveLoadManager::Save();
+  ChangeState(endState);
+}
+
+void GameManager::OnContinue() {
+  ChangeState(GameState::MAIN_MENU);
+}
+void GameManager::OnRetry() {
+  ChangeState(GameState::MAIN_MENU);
+}
+
+void GameManager::NewGamePlusMessage() {
+  ActivateMessageBoard(
+      "Thanks for playing, you can restart your game for New Game+ \n New content is coming soon");
+}
+
+void GameManager::ActivateMessageBoard(const std::string& v) {
+  messageText_ = v;
+  if (setMessageLabel) setMessageLabel(v);
+  if (GameObject* board = MessageBoard.get()) board->SetActive(true);
+}
+
+void GameManager::EnableRankSystem() {
+  if (Component* board = rankSystem.get()) board->gameObject()->SetActive(true);
+  Invoke("DisableRankSystem", 4.0f);
+}
+
+void GameManager::DisableRankSystem() {
+  if (Component* board = rankSystem.get()) board->gameObject()->SetActive(false);
+}
+
+void GameManager::ChangeAudioMode() {
+  AudioMode = AudioMode == 1 ? 0 : 1;
+  Debug::Log(Format("Audio Mode: {0}", AudioMode));
+  AudioListener::set_volume(static_cast<float>(AudioMode));
+  SaveLoadManager::Save();
+}
+
+void GameManager::ChangeVibrationMode() {
+  VibrationMode = VibrationMode == 1 ? 0 : 1;
+  Debug::Log(Format("Vibration mode: {0}", VibrationMode));
+  SaveLoadManager::Save();
+}
+
+void GameManager::InitFeedbacks() {
+  AudioMode = Stats.AudioMode;
+  VibrationMode = Stats.VibrationMode;
+  AudioListener::set_volume(static_cast<float>(AudioMode));
+}
+
+void GameManager::SetAudioMode() {
+  AudioListener::set_volume(static_cast<float>(AudioMode));
+}
+
+GameState GameInformation::GetGameState() {
+  return GameManager::Instance()->CurrentGameState();
+}
+bool GameInformation::IsPlayState() {
+  return GetGameState() == GameState::PLAY;
+}
+bool GameInformation::IsNotPlayState() {
+  return GetGameState() != GameState::PLAY;
+}
+
+void FrameRate::Awake() {
+  Application::set_targetFrameRate(60);
+  QualitySettings::set_lodBias(2.0f);
+}
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/Engine.h"
+
+namespace game {
+
+// The persisted record, member for member as the save file holds it.
+struct Save {
+  std::optional<std::string> Version;
+  int32_t LevelId = 0;
+  int32_t Balance = 0;
+  int32_t BalanceCoin = 0;
+  int32_t AudioMode = 0;
+  int32_t VibrationMode = 0;
+  int32_t TutorialMode = 0;
+  int32_t shipRank = 0;
+  int32_t shipSpeedRank = 0;
+  int32_t shipSizeRank = 0;
+  std::optional<std::string> PaidAmounts;
+  int32_t cleared = 0;
+  int32_t unlocked = 0;
+  int32_t unlockedMapId = 0;
+  int32_t mapId = 0;
+  DateTime map_00_refresh;
+  DateTime map_01_refresh;
+  DateTime map_02_refresh;
+  DateTime map_03_refresh;
+  DateTime DailyQuestTime;
+
+  bool operator==(const Save& o) const;
+};
+
+// The save file's bytes: one binary-formatter message of the record above, the class
+// "Save" of the game's assembly.
+struct SaveCodec {
+  static constexpr const char* kLibraryName =
+      "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+  static std::vector<uint8_t> Encode(const Save& save);
+  // Throws engine::nrbf::FormatError (a std::runtime_error) on anything that is not
+  // exactly such a record.
+  static Save Decode(std::span<const uint8_t> bytes);
+};
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/sdk/MemoryRemoteConfig.h"
+#include "engine/sdk/RemoteConfig.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/boat/PlayerShip.h"
+#include "game/map/MapData.h"
+#include "game/map/MapManager.h"
+#include "game/quests/DailyQuestPanel.h"
+
+namespace game::test {
+
+// A fresh world, a temporary data folder, default statics and a fixed clock.
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Debug::SetEcho(false);
+    engine::World::Get().Reset(true);
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tt-game-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    engine::Application::set_persistentDataPath(dir_.string());
+    engine::Resources::SetRoot(std::string(TT_ASSETS_DIR) + "/resources");
+    engine::Prefs().Open(dir_ / "prefs.json");
+    engine::RemoteConfig::Set(nullptr);
+    MapData::ResetToInitial();
+    MapManager::map_00_refresh = MapManager::map_01_refresh = MapManager::map_02_refresh =
+        MapManager::map_03_refresh = engine::DateTime::MinValue;
+    DailyQuestPanel::DailyQuestTime = engine::DateTime::MinValue;
+    PlayerShip::shipRank = PlayerShip::shipSpeedRank = PlayerShip::shipSizeRank = 0;
+    engine::DateTime::SetClock(
+        engine::Clock::Fixed(engine::DateTime(2026, 12, 22, 15, 30, 0).Ticks()));
+    logs_ = engine::Debug::OnMessage().Connect(
+        [this](const engine::LogEntry& e) { lines_.push_back(e); });
+  }
+  void TearDown() override {
+    logs_.Disconnect();
+    engine::World::Get().Reset(true);
+    engine::DateTime::ResetClock();
+    std::filesystem::remove_all(dir_);
+  }
+  void RunFrames(int n) {
+    for (int i = 0; i < n; ++i) engine::World::Get().Tick(1.0f / 60.0f);
+  }
+  bool Logged(const std::string& text) const {
+    for (auto& l : lines_)
+      if (l.message == text) return true;
+    return false;
+  }
+  std::filesystem::path dir_;
+  std::vector<engine::LogEntry> lines_;
+  engine::Connection logs_;
+};
+
+}  // namespace game::test
