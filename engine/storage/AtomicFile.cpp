@@ -77,7 +77,8 @@ std::atomic<std::uint64_t> g_tempCounter{0};
 
 }  // namespace
 
-FileResult WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes) {
+FileResult WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes,
+                           Durability durability) {
   if (!path.has_filename()) {
     return {Format("Cannot write '{0}': the path does not name a file", path.string())};
   }
@@ -107,12 +108,16 @@ FileResult WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> b
 
   int err = 0;
   if (!WriteAll(tmp.fd(), bytes.data(), bytes.size(), err)) return WriteError(path, "writing", err);
-  if (::fsync(tmp.fd()) != 0) return WriteError(path, "syncing the temporary file", errno);
+  if (durability != Durability::Unsynced && ::fdatasync(tmp.fd()) != 0)
+    return WriteError(path, "syncing the temporary file", errno);
   if ((err = tmp.Close()) != 0) return WriteError(path, "closing the temporary file", err);
   if (::rename(tmp.path().c_str(), path.c_str()) != 0) {
     return WriteError(path, "renaming the temporary file over it", errno);
   }
   tmp.Keep();
+  // After a power failure an unsynced folder may still show the previous file: the
+  // newest write is lost, but the file is always whole.
+  if (durability != Durability::Full) return {};
 
   // Without this the rename itself may be lost on power failure.
   int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -128,10 +133,11 @@ FileResult WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> b
   return {};
 }
 
-FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes) {
-  return WriteFileAtomic(
-      path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                          bytes.size()));
+FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes, Durability durability) {
+  return WriteFileAtomic(path,
+                         std::span<const std::uint8_t>(
+                             reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                         durability);
 }
 
 ReadResult ReadFileBytes(const fs::path& path) {

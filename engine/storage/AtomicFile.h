@@ -28,8 +28,17 @@ struct FileResult {
 //
 // A process killed mid-write can leave a stray "<name>.tmp-<pid>-<n>" next to the
 // target; the target itself is never affected by it.
-FileResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-FileResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// How far a write waits for the disk. Both keep the target whole at any crash.
+enum class Durability {
+  Full,         // data and the folder entry synced: the new content survives power loss
+  ContentOnly,  // data synced, the folder not: after power loss the old or new content
+  Unsynced,     // nothing synced: whole after a process crash; after power loss only as
+                // safe as the file system's rename ordering (ext4 keeps it by default)
+};
+FileResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           Durability durability = Durability::Full);
+FileResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                           Durability durability = Durability::Full);
 
 enum class ReadStatus {
   Ok,

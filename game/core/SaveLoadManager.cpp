@@ -58,7 +58,10 @@ bool SaveLoadManager::WriteRecord(const game::Save& save) {
     OnSaveWritten.Invoke(save, false);
     return false;
   }
-  engine::FileResult r = engine::WriteFileAtomic(SavePath(), bytes);
+  // The pay spot rewrites the file 25 times a second, so a write does not wait for the
+  // disk: the replace is atomic (a crash leaves the old or the new record), and the
+  // file system orders the data before the rename.
+  engine::FileResult r = engine::WriteFileAtomic(SavePath(), bytes, engine::Durability::Unsynced);
   if (!r) {
     Debug::LogError(Format("Save could not be written, the previous file is kept: {0}", r.error));
     OnSaveWritten.Invoke(save, false);
