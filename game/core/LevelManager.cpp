@@ -1,5 +1,6 @@
 #include "game/core/LevelManager.h"
 
+#include "game/core/CurrencyManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveLoadManager.h"
 #include "game/map/AreaController.h"
@@ -12,11 +13,66 @@ void LevelManager::Init() {
   Listen(GameManager::Instance()->OnStateChanged, [this](GameState s) { OnGameStateChanged(s); });
   Listen(Progress::OnAreaCleared, [this](int n) { AreaCleared(n); });
   Listen(AreaController::OnAreaUnlock, [this](int k) { AreaUnlocked(k); });
+  Listen(BaseLevel::OnLevelEnd, [this](LevelEndStatus s, int32_t id) { OnLevelEnded(s, id); });
 }
 
 void LevelManager::OnGameStateChanged(GameState gameState) {
-  (void)gameState;
-  ++stateChangesSeen;
+  if (gameState == GameState::PLAY) {
+    ActivateCurrentLevel();
+  } else if (gameState == GameState::MAIN_MENU) {
+    SetCurrentLevel(MapData::mapId, false);
+  }
+}
+
+void LevelManager::SetCurrentLevel(int index, bool fromMap) {
+  MapData::mapId = index;
+  if (BaseLevel* old = CurrentLevel.get()) old->UnLoad();
+  const Prefab* prefab = nullptr;
+  if (index == -1) {
+    prefab = &tutorialLevel;
+  } else if (index >= 0 && static_cast<std::size_t>(index) < LevelPrefabs.size()) {
+    prefab = &LevelPrefabs[static_cast<std::size_t>(index)];
+  } else {
+    Debug::LogError(Format("LevelManager: there is no level template for map {0}", index));
+    CurrentLevel = nullptr;
+    return;
+  }
+  GameObject* go = prefab->build ? Instantiate(*prefab) : nullptr;
+  BaseLevel* level = go ? go->GetComponent<BaseLevel>() : nullptr;
+  if (!level) {
+    Debug::LogError(
+        Format("LevelManager: the level template of map {0} has no level on it", index));
+    CurrentLevel = nullptr;
+    return;
+  }
+  if (index == -1) CurrencyManager::Instance()->SetTutorialMoney();
+  CurrentLevel = level;
+  level->LevelId = index;
+  LevelLoaded.Invoke(level);
+  level->Build();
+  if (fromMap) ActivateCurrentLevel();
+}
+
+void LevelManager::ActivateCurrentLevel() {
+  BaseLevel* level = CurrentLevel.get();
+  if (!level) return;
+  level->Activate();
+  if (onLevelStart) onLevelStart(level->LevelId);
+}
+
+void LevelManager::OnLevelEnded(LevelEndStatus endStatus, int levelid) {
+  (void)levelid;
+  Debug::Log("level manager : level ended.");
+  BaseLevel* level = CurrentLevel.get();
+  const int id = level ? level->LevelId : MapData::mapId;
+  if (endStatus == LevelEndStatus::Complete) {
+    if (onLevelComplete) onLevelComplete(id);
+    ++LevelIndex;
+    GameManager::Instance()->OnLevelEndedState(GameState::END_GAME_COMPLETE);
+  } else {
+    if (endStatus == LevelEndStatus::Fail && onLevelFail) onLevelFail(id);
+    GameManager::Instance()->OnLevelEndedState(GameState::END_GAME_FAIL);
+  }
 }
 
 void LevelManager::AreaCleared(int areaNumber) {

@@ -1,33 +1,47 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "game/core/BaseLevel.h"
 #include "game/core/GameState.h"
 #include "game/core/Singleton.h"
 
 namespace game {
 
-// Keeps exactly one level alive and records cleared and unlocked areas into the
-// map model and the save file.
+// Keeps exactly one level alive: builds the level of the current map on entering
+// the main menu or on travel, activates it on play, and records cleared and unlocked
+// areas into the map model and the save file.
 class LevelManager : public Singleton<LevelManager>, public IManager {
  public:
   static constexpr const char* kTypeName = "LevelManager";
 
+  std::vector<Prefab> LevelPrefabs;  // index = map id 0..3, set in the scene
+  Ref<BaseLevel> CurrentLevel;
+  Prefab tutorialLevel;  // the level of map id -1, set in the scene
   // Raised by one on each completed level; saved as the record's LevelId.
   int32_t LevelIndex = 0;
+  Event<BaseLevel*> LevelLoaded;
 
   void Init() override;
   void EndInit() override {}
+
+  // Loads map `index` (-1: the tutorial map); with fromMap the level is also activated.
+  void SetCurrentLevel(int index, bool fromMap);
+  void ActivateCurrentLevel();
 
   // Both do nothing on the tutorial map. `areaNumber` counts from 1 (as clearing
   // reports it), `areaIndex` from 0 (as unlocking reports it).
   void AreaCleared(int areaNumber);
   void AreaUnlocked(int areaIndex);
 
-  // Called on every game state change (joined in Init).
   void OnGameStateChanged(GameState gameState);
-  // How many state changes reached this manager (dump and tests).
-  int stateChangesSeen = 0;
+  void OnLevelEnded(LevelEndStatus endStatus, int levelid);
+
+  // Level-start analytics go through this hook until the analytics manager joins.
+  std::function<void(int levelId)> onLevelStart;
+  std::function<void(int levelId)> onLevelComplete;
+  std::function<void(int levelId)> onLevelFail;
 };
 
 }  // namespace game

@@ -40,7 +40,6 @@ TEST_F(StartupTest, AFirstStartUsesDefaultsRaisesBothBalancesThenEntersTheMainMe
   EXPECT_EQ(gm->AudioMode, 1);
   ASSERT_NE(gm->Config(), nullptr);
   EXPECT_EQ(gm->Config()->environmentChangeFrequency, 5);
-  EXPECT_EQ(LevelManager::Instance()->stateChangesSeen, 1);
   EXPECT_TRUE(GameInformation::IsNotPlayState());
   gm->OnGameStartState();
   EXPECT_TRUE(GameInformation::IsPlayState());
@@ -85,9 +84,11 @@ TEST_F(StartupTest, AnInitialStateEqualToStartRaisesNothing) {
   GameManager::Instance()->InitialState = GameState::START;
   auto c = GameManager::Instance()->OnStateChanged.Connect(
       [this](GameState s) { events.push_back(GameStateName(s)); });
+  int built = 0;
+  auto l = LevelManager::Instance()->LevelLoaded.Connect([&](BaseLevel*) { ++built; });
   RunFrames(2);
   EXPECT_TRUE(events.empty());
-  EXPECT_EQ(LevelManager::Instance()->stateChangesSeen, 0);
+  EXPECT_EQ(built, 0);
 }
 
 TEST_F(StartupTest, TogglesFlipModesLogAndSaveAndAnOddModeBecomesOne) {
@@ -152,6 +153,61 @@ TEST_F(StartupTest, AreaBookkeepingSetsMapBitsAndSavesButNotOnTheTutorialMap) {
   MapData::mapId = 3;
   LevelManager::Instance()->AreaUnlocked(7);  // bit 31, the sign bit, is a flag like any
   EXPECT_LT(MapData::area_unlocked_bitmask, 0);
+}
+
+// A stand-in level template: a named root with a level controller.
+Prefab TestLevel(const char* name) {
+  return Prefab{name, [](Transform* parent) {
+                  auto* root = GameObject::Create("root", parent);
+                  root->AddComponent<LevelController>();
+                  return root;
+                }};
+}
+
+TEST_F(StartupTest, TheMainMenuBuildsTheCurrentMapAndPlayActivatesIt) {
+  content::RegisterScenes();
+  engine::SceneManager::LoadScene(content::kGameScene);
+  LevelManager* lm = LevelManager::Instance();
+  lm->tutorialLevel = TestLevel("Tutorial");
+  lm->LevelPrefabs = {TestLevel("Level_0_Mexico"), TestLevel("Level_1_Antarctica")};
+  std::vector<std::string> log;
+  auto a = lm->LevelLoaded.Connect([&](BaseLevel* l) { log.push_back("loaded " + l->name()); });
+  auto b = BaseLevel::OnBuild.Connect([&](BaseLevel* l) { log.push_back("built " + l->name()); });
+  int starts = 0;
+  lm->onLevelStart = [&](int id) {
+    log.push_back("start " + std::to_string(id));
+    ++starts;
+  };
+  CurrencyManager::Instance()->balance = 3000;
+  RunFrames(1);
+  // A new player is on the tutorial map; its build renames the level to nothing.
+  EXPECT_EQ(log, (std::vector<std::string>{"loaded Tutorial(Clone)", "built "}));
+  EXPECT_EQ(CurrencyManager::Instance()->Balance(), 200);
+  EXPECT_EQ(lm->CurrentLevel->LevelId, -1);
+  GameManager::Instance()->OnGameStartState();
+  EXPECT_TRUE(lm->CurrentLevel->IsActive);
+  EXPECT_EQ(starts, 1);
+  log.clear();
+  engine::Ref<BaseLevel> old = lm->CurrentLevel;
+  lm->SetCurrentLevel(1, true);  // travel: built and activated at once
+  EXPECT_EQ(log, (std::vector<std::string>{"loaded Level_1_Antarctica(Clone)", "built Antarctica",
+                                           "start 1"}));
+  EXPECT_EQ(MapData::mapId, 1);
+  EXPECT_TRUE(old);  // the old level leaves at the end of the frame
+  RunFrames(1);
+  EXPECT_FALSE(old);
+}
+
+TEST(LevelController, TheBuildRenameKeepsTheZoneName) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {{"Level_0_Mexico(Clone)", "Mexico"},
+               {"Level_3_NewYork(Clone)", "NewYork"},
+               {"Tutorial(Clone)", ""},
+               {"Level_0_Level_0_X(Clone)", "X"},
+               {"Short", ""}};
+  for (const Case& c : cases) EXPECT_EQ(LevelController::RenameForBuild(c.in), c.out) << c.in;
 }
 
 TEST(ExtensionMethods, FlattenAndAlpha) {

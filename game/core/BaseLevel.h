@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/Engine.h"
+
+namespace game {
+
+enum class LevelEndStatus : int32_t { NotEnded = 0, Fail = 1, Complete = 2 };
+
+class PlayerShip;
+class Progress;
+class AreaController;
+
+// The base of all level types: one instantiated template per map.
+class BaseLevel : public Behaviour {
+ public:
+  bool IsActive = false;
+  int32_t LevelId = 0;         // the map id it was loaded for (-1: the tutorial map)
+  Ref<Transform> LevelParent;  // root of the visible content, set in the template
+  int32_t GainedBalance = 0;
+
+  static inline Event<LevelEndStatus, int32_t> OnLevelEnd;
+  static inline Event<BaseLevel*> OnBuild;
+
+  virtual void Build();
+  virtual void Activate();
+  virtual void UnLoad();
+  virtual void LevelEndComplete() {}
+  virtual void LevelEndFail() {}
+  void LevelEnd(LevelEndStatus status);
+};
+
+// A level whose content is hidden after building and shown on activation.
+class Level : public BaseLevel {
+ public:
+  void Build() override;
+  void Activate() override;
+};
+
+// The level type of the maps and of the tutorial.
+class LevelController : public BaseLevel {
+ public:
+  Ref<Progress> _progress;
+  Ref<PlayerShip> Player;  // found at build
+  Ref<Behaviour> _filthManager;
+  Ref<AreaController> _areaController;
+  std::vector<Ref<Transform>> MapPoints;
+  std::vector<Ref<Transform>> Areas;
+
+  void Build() override;
+  void Activate() override { BaseLevel::Activate(); }
+
+  // The build-time rename: every "(Clone)" removed, then every occurrence of the
+  // first eight characters of the original name.
+  static std::string RenameForBuild(const std::string& name);
+};
+
+// Win and lose conditions for level types that end.
+class LevelStats {
+ public:
+  virtual ~LevelStats() = default;
+  bool LevelIsEnded() const { return ended_; }
+  bool LevelIsCompleted() const { return completed_; }
+  bool LevelIsFailed() const { return failed_; }
+  LevelEndStatus CurrentLevelEndStatus() const { return status_; }
+  Event<LevelEndStatus> OnLevelEnd;
+
+  virtual bool CheckFailCondition() = 0;
+  virtual bool CheckCompleteCondition() = 0;
+  // Completion is tested first; nothing happens once the level has ended.
+  void LevelStatsUpdate();
+
+ private:
+  bool ended_ = false, completed_ = false, failed_ = false;
+  LevelEndStatus status_ = LevelEndStatus::NotEnded;
+};
+
+}  // namespace game
