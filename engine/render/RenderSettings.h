@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/math/Color.h"
+
+namespace engine {
+
+enum class FogMode { Linear, Exponential };
+
+// Scene-wide lighting and fog the backend applies to every lit draw.
+class RenderSettings {
+ public:
+  // = (0.212, 0.227, 0.259, 1): light added to every lit surface.
+  static Color ambientLight();
+  static void set_ambientLight(const Color& c);
+
+  static bool fog();  // = false
+  static void set_fog(bool on);
+  static Color fogColor();  // = (0.5, 0.5, 0.5, 1)
+  static void set_fogColor(const Color& c);
+  static FogMode fogMode();  // = Linear
+  static void set_fogMode(FogMode mode);
+  // Linear fog: none at fogStartDistance, full at fogEndDistance (world units from the
+  // camera). Throws std::invalid_argument when end < start or either is negative.
+  static float fogStartDistance();  // = 0
+  static float fogEndDistance();    // = 300
+  static void SetFogDistances(float start, float end);
+  // Exponential fog: factor exp(-density * distance). Negative throws.
+  static float fogDensity();  // = 0.01 // per world unit
+  static void set_fogDensity(float density);
+
+  // How much fog covers something `distance` units from the camera: 0 none, 1 full.
+  // 0 whenever fog is off, so the backend can call it unconditionally.
+  static float FogFactor(float distance);
+
+  // All settings back to their defaults (tests, a fresh scene).
+  static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "engine/render/RenderWorld.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/VirtualCamera.h"
+
+namespace engine {
+
+int RenderWorld::liveCount_ = 0;
+
+namespace {
+// Never freed: components may outlive static destruction at exit.
+template <typename T>
+std::vector<T*>& List() {
+  static auto* list = new std::vector<T*>();
+  return *list;
+}
+
+std::vector<World::HookId>& Hooks() {
+  static auto* hooks = new std::vector<World::HookId>();
+  return *hooks;
+}
+}  // namespace
+
+template <typename T>
+const std::vector<T*>& RenderWorld::All() {
+  return List<T>();
+}
+
+template <typename T>
+std::vector<Ref<T>> RenderWorld::Snapshot() {
+  const std::vector<T*>& list = List<T>();
+  return std::vector<Ref<T>>(list.begin(), list.end());
+}
+
+template <typename T>
+void RenderWorld::Register(T* component) {
+  if (liveCount_++ == 0) Install();
+  List<T>().push_back(component);
+}
+
+template <typename T>
+void RenderWorld::Unregister(T* component) {
+  std::erase(List<T>(), component);
+  --liveCount_;
+}
+
+#define TT_RENDER_COMPONENT(T)                             \
+  template const std::vector<T*>& RenderWorld::All<T>();   \
+  template std::vector<Ref<T>> RenderWorld::Snapshot<T>(); \
+  template void RenderWorld::Register<T>(T * component);   \
+  template void RenderWorld::Unregister<T>(T * component);
+TT_RENDER_COMPONENT(Animator)
+TT_RENDER_COMPONENT(Camera)
+TT_RENDER_COMPONENT(CameraBrain)
+TT_RENDER_COMPONENT(Light)
+TT_RENDER_COMPONENT(MeshRenderer)
+TT_RENDER_COMPONENT(ParticleBurst)
+TT_RENDER_COMPONENT(VirtualCamera)
+#undef TT_RENDER_COMPONENT
+
+void RenderWorld::Install() {
+  Uninstall();
+  World& world = World::Get();
+  auto& hooks = Hooks();
+  hooks.push_back(world.AddHook(
+      FramePhase::Tween, [] { StepAnimation(Time::deltaTime(), Time::unscaledDeltaTime()); },
+      kAnimationOrder));
+  hooks.push_back(world.AddHook(
+      FramePhase::Render, [] { UpdateCameras(); }, kCameraOrder));
+  hooks.push_back(world.AddHook(
+      FramePhase::Render, [] { UpdateVisibility(); }, kVisibilityOrder));
+}
+
+void RenderWorld::Uninstall() {
+  // Ids a World::Reset(true) already dropped are simply not found.
+  for (World::HookId id : Hooks()) World::Get().RemoveHook(id);
+  Hooks().clear();
+}
+
+void RenderWorld::StepAnimation(float dt, float unscaledDt) {
+  for (const Ref<Animator>& ref : Snapshot<Animator>()) {
+    Animator* a = ref.get();
+    if (a && a->isActiveAndEnabled()) a->Step(a->ignoreTimeScale ? unscaledDt : dt);
+  }
+  for (const Ref<ParticleBurst>& ref : Snapshot<ParticleBurst>()) {
+    ParticleBurst* p = ref.get();
+    if (p && p->isActiveAndEnabled()) p->Step(p->ignoreTimeScale ? unscaledDt : dt);
+  }
+}
+
+void RenderWorld::UpdateCameras() {
+  for (const Ref<VirtualCamera>& ref : Snapshot<VirtualCamera>()) {
+    VirtualCamera* v = ref.get();
+    if (v && v->isLive()) v->UpdatePose();
+  }
+  for (const Ref<CameraBrain>& ref : Snapshot<CameraBrain>()) {
+    CameraBrain* b = ref.get();
+    if (b && b->isActiveAndEnabled())
+      b->ManualUpdate(b->ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
+  }
+}
+
+void RenderWorld::UpdateVisibility() {
+  struct View {
+    Frustum frustum;
+    const Camera* camera;
+  };
+  std::vector<View> views;
+  for (Camera* c : Camera::allCameras()) views.push_back({c->frustum(), c});
+
+  for (const Ref<MeshRenderer>& ref : Snapshot<MeshRenderer>()) {
+    MeshRenderer* r = ref.get();
+    if (!r) continue;
+    bool seen = false;
+    if (r->isActiveAndEnabled() && r->mesh()) {
+      const Bounds box = r->bounds();
+      const int layer = r->gameObject()->layer();
+      for (const View& v : views)
+        if (v.camera->DrawsLayer(layer) && v.frustum.Intersects(box)) {
+          seen = true;
+          break;
+        }
+    }
+    r->SetVisible(seen);
+  }
+}
+
+std::vector<RenderWorld::DrawItem> RenderWorld::CollectDrawItems(const Camera* camera) {
+  std::optional<Frustum> frustum;
+  if (camera) frustum = camera->frustum();
+  std::vector<DrawItem> out;
+  for (MeshRenderer* r : List<MeshRenderer>()) {
+    if (!r->isActiveAndEnabled() || !r->mesh()) continue;
+    const int layer = r->gameObject()->layer();
+    if (camera && (!camera->DrawsLayer(layer) || !frustum->Intersects(r->bounds()))) continue;
+    out.push_back({r, r->transform()->localToWorldMatrix(), r->mesh().get(),
+                   r->sharedMaterial().get(), r->instanceColor, layer});
+  }
+  return out;
+}
+
+std::vector<Camera*> RenderWorld::CamerasInDrawOrder() {
+  std::vector<Camera*> cams = Camera::allCameras();
+  std::stable_sort(cams.begin(), cams.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return cams;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear, Trilinear };
+enum class TextureWrapMode { Repeat, Clamp, Mirror };
+
+// An RGBA8 image kept in memory; the backend uploads it whenever version() moves on.
+// Pixel (0, 0) is the lower-left corner and rows run upwards, which is also the order
+// data() holds them in (what glTexImage2D expects).
+class Texture2D {
+ public:
+  // Starts transparent black. Throws std::invalid_argument unless both sizes are in
+  // 1..16384.
+  Texture2D(int width, int height);
+  // pixels holds width * height colours, bottom row first; throws otherwise.
+  Texture2D(int width, int height, std::vector<Color32> pixels);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  std::string name;
+  FilterMode filterMode = FilterMode::Bilinear;
+  TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+
+  // Coordinates outside the image repeat, clamp or mirror as wrapMode says.
+  Color GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, const Color& color);
+
+  // A block whose lower-left pixel is (x, y); colors run left to right, then row by
+  // row upwards. Blocks must lie inside the image and colors must hold exactly
+  // blockWidth * blockHeight entries, else std::invalid_argument.
+  std::vector<Color> GetPixels(int x, int y, int blockWidth, int blockHeight) const;
+  void SetPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<Color>& colors);
+  // The whole image.
+  std::vector<Color> GetPixels() const { return GetPixels(0, 0, width_, height_); }
+  void SetPixels(const std::vector<Color>& colors) { SetPixels(0, 0, width_, height_, colors); }
+  std::vector<Color32> GetPixels32() const { return pixels_; }
+  void SetPixels32(std::vector<Color32> pixels);
+
+  // Pixel changes reach the GPU only after Apply(), as with a real upload.
+  void Apply() { ++version_; }
+  uint64_t version() const { return version_; }
+
+  const Color32* data() const { return pixels_.data(); }
+  std::size_t byteSize() const { return pixels_.size() * sizeof(Color32); }
+
+ private:
+  int Wrap(int coordinate, int size) const;
+  void CheckBlock(int x, int y, int w, int h) const;
+
+  int width_;
+  int height_;
+  std::vector<Color32> pixels_;
+  uint64_t version_ = 1;  // 1: the new texture still needs its first upload
+};
+
+}  // namespace engine
