@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/InputCommands.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"

@@ -1,0 +1,13 @@
+#include "engine/ui/Button.h"
+
+#include "engine/ui/PointerEventData.h"
+
+namespace engine {
+
+void Button::OnPointerClick(PointerEventData& e) {
+  if (e.button != PointerButton::Left) return;
+  if (!isActiveAndEnabled() || !IsInteractable()) return;
+  onClick.Invoke();
+}
+
+}  // namespace engine
