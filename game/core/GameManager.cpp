@@ -124,8 +124,7 @@ void GameManager::NewGamePlusMessage() {
 }
 
 void GameManager::ActivateMessageBoard(const std::string& v) {
-  messageText_ = v;
-  if (setMessageLabel) setMessageLabel(v);
+  if (engine::Text* t = message.get()) t->text = v;
   if (GameObject* board = MessageBoard.get()) board->SetActive(true);
 }
 

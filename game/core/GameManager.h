@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/ui/Text.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameState.h"
 #include "game/core/Singleton.h"
@@ -15,7 +16,7 @@ class GameManager : public Singleton<GameManager>, public IManager {
   static constexpr const char* kTypeName = "GameManager";
 
   Ref<GameObject> MessageBoard;  // set in the scene
-  Ref<Component> message;        // the board's text label, set in the scene
+  Ref<engine::Text> message;     // the board's text label, set in the scene
   std::shared_ptr<GameConfig> config;
   GameState currentGameState = GameState::START;
   GameState InitialState = GameState::MAIN_MENU;
@@ -47,11 +48,6 @@ class GameManager : public Singleton<GameManager>, public IManager {
   void ChangeAudioMode();
   void ChangeVibrationMode();
 
-  // The text shown by ActivateMessageBoard; the scene's label mirrors it.
-  const std::string& messageText() const { return messageText_; }
-  // The label setter, bound by the scene builder to the board's text widget.
-  std::function<void(const std::string&)> setMessageLabel;
-
  protected:
   // Unlike other singletons, the game manager does not register itself on creation:
   // the lookup finds it on first use. Its creation step raises the tween capacity.
@@ -63,7 +59,6 @@ class GameManager : public Singleton<GameManager>, public IManager {
   void InitFeedbacks();
   void SetAudioMode();
   void OnStatsLoaded(const PlayerStats& stats);
-  std::string messageText_;
 };
 
 // Static queries of the game state, through the game manager's instance.

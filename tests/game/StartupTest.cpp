@@ -198,6 +198,22 @@ TEST_F(StartupTest, TheMainMenuBuildsTheCurrentMapAndPlayActivatesIt) {
   EXPECT_FALSE(old);
 }
 
+TEST_F(StartupTest, TheMessageBoardShowsItsTextAndStaysUp) {
+  GameManager* gm = Boot();
+  auto* board = GameObject::Create("MessageBoard");
+  auto* label = GameObject::Create("Text", board->transform())->AddComponent<engine::Text>();
+  board->SetActive(false);
+  gm->MessageBoard = board;
+  gm->message = label;
+  gm->NewGamePlusMessage();
+  EXPECT_TRUE(board->activeSelf());
+  EXPECT_EQ(label->text,
+            "Thanks for playing, you can restart your game for New Game+ \n New content is "
+            "coming soon");
+  RunFrames(600);
+  EXPECT_TRUE(board->activeSelf());  // nothing hides it again
+}
+
 TEST(LevelController, TheBuildRenameKeepsTheZoneName) {
   struct Case {
     const char* in;
