@@ -109,10 +109,11 @@ void GameObject::RefreshActiveInHierarchy() {
       if (activeInHierarchy_ != now) return;  // a message flipped us again; it handled the rest
     }
   }
-  // Children follow (copy: a message may reparent).
-  std::vector<Transform*> kids = transform_->children_;
-  for (Transform* child : kids) {
-    if (child->parent_ == transform_) child->gameObject()->RefreshActiveInHierarchy();
+  // Children follow. By index, without a copy (pooled objects toggle often): a
+  // message that reparents a child shortens the list, which the bound check sees.
+  for (std::size_t i = 0; i < transform_->children_.size(); ++i) {
+    Transform* child = transform_->children_[i];
+    child->gameObject()->RefreshActiveInHierarchy();
   }
 }
 
