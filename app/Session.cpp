@@ -12,8 +12,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/sdk/AdProvider.h"
+#include "engine/sdk/Analytics.h"
+#include "engine/sdk/FileEventServices.h"
+#include "engine/sdk/Haptics.h"
 #include "engine/sdk/JsonRemoteConfig.h"
 #include "engine/sdk/RemoteConfig.h"
+#include "engine/sdk/SimulatedAdProvider.h"
+#include "engine/sdk/SocialEvents.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/GameManager.h"
@@ -90,10 +96,51 @@ bool Session::Setup(std::string& error) {
 
   Random::InitState(options_.seed);
 
+  AdPolicy policy = AdPolicy::Finish;
+  ParseAdPolicy(options_.ads, policy);
+  if (!options_.headless) policy = AdPolicy::Interactive;
+  Ads::Set(std::make_unique<SimulatedAdProvider>(
+      SimulatedAdProvider::Settings{policy, options_.headless ? 0.5f : 5.0f}));
+  Analytics::Set(std::make_unique<FileAnalytics>(fs::path(dataDir)));
+  SocialEvents::Set(std::make_unique<FileSocialEvents>(fs::path(dataDir)));
+  WireServiceTrace();
+
   content::RegisterScenes();
-  SceneManager::LoadScene(content::kGameScene);
-  WireTrace();
+  // The trace joins the game's managers as soon as their scene is built, before any
+  // of them starts.
+  connections_.push_back(SceneManager::sceneLoaded().Connect([this](Scene* s, LoadSceneMode) {
+    trace_.Write({{"event", "scene"}, {"name", s->name()}, {"buildIndex", s->buildIndex()}});
+    if (s->buildIndex() == content::kGameScene) WireTrace();
+  }));
+  SceneManager::LoadScene(content::kLoadingScene);
   return true;
+}
+
+void Session::WireServiceTrace() {
+  using namespace engine;
+  connections_.push_back(Ads::Get().OnActivity.Connect([this](const AdActivity& a) {
+    trace_.Write({{"event", "ad"}, {"call", AdCallName(a.call)}, {"detail", a.detail}});
+  }));
+  connections_.push_back(Analytics::OnEvent().Connect([this](const AnalyticsEvent& e) {
+    json params = json::object();
+    for (auto& [k, v] : e.params) params[k] = v;
+    trace_.Write({{"event", "analytics"},
+                  {"type", AnalyticsEventTypeName(e.type)},
+                  {"name", e.name},
+                  {"level", e.level},
+                  {"params", params}});
+  }));
+  connections_.push_back(SocialEvents::OnEvent().Connect([this](const SocialEvent& e) {
+    json params = json::object();
+    for (auto& [k, v] : e.params) params[k] = v;
+    trace_.Write({{"event", "social"},
+                  {"type", SocialEventTypeName(e.type)},
+                  {"name", e.name},
+                  {"params", params}});
+  }));
+  connections_.push_back(Haptics::OnPlay().Connect([this](HapticType t) {
+    trace_.Write({{"event", "haptic"}, {"type", HapticTypeName(t)}});
+  }));
 }
 
 void Session::WireTrace() {
@@ -205,11 +252,16 @@ void Session::Shutdown() {
   engine::World::Get().SendApplicationQuit();
   engine::Application::quitting().Invoke();
   engine::Prefs().Save();
+  engine::Analytics::Get().Flush();
+  engine::SocialEvents::Get().Flush();
   trace_.Flush();
   connections_.clear();
   trace_.Close();
   // Free the world now, while every subsystem it calls into still exists.
   engine::World::Get().Reset(false);
+  engine::Ads::Set(nullptr);
+  engine::Analytics::Set(nullptr);
+  engine::SocialEvents::Set(nullptr);
 }
 
 }  // namespace app

@@ -45,6 +45,7 @@ class Session {
  private:
   void RegisterBuiltInCommands();
   void WireTrace();
+  void WireServiceTrace();
   void RunDueCommands();
 
   Options options_;

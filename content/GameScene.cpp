@@ -3,6 +3,8 @@
 #include "game/core/CurrencyManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/services/AdManager.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/ui/UIManager.h"
 
 namespace content {
@@ -18,10 +20,15 @@ void BuildGameScene(engine::Scene&) {
   GameObject::Create("LevelManager")->AddComponent<LevelManager>();
   GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
   GameObject::Create("UIManager")->AddComponent<UIManager>();
+  GameObject::Create("AdManager")->AddComponent<AdManager>();
+  GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
 }
 }  // namespace
 
+void BuildLoadingScene(engine::Scene&);
+
 void RegisterScenes() {
+  SceneManager::Register(kLoadingScene, "Loading", BuildLoadingScene);
   SceneManager::Register(kGameScene, "Game", BuildGameScene);
 }
 

@@ -1,6 +1,7 @@
 #include "game/core/GameManager.h"
 
 #include "engine/sdk/AudioListener.h"
+#include "engine/tween/Tweens.h"
 #include "game/boat/UpgradeManager.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/LevelManager.h"
@@ -8,12 +9,14 @@
 #include "game/map/MapData.h"
 #include "game/map/MapManager.h"
 #include "game/quests/DailyQuestPanel.h"
+#include "game/services/AdManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
 
 void GameManager::RegisterOnCreation() {
   RegisterInvokable("DisableRankSystem", [this] { DisableRankSystem(); });
+  engine::Tweens::SetCapacity(1500, 50);
 }
 
 void GameManager::Init() {
@@ -22,6 +25,8 @@ void GameManager::Init() {
   UpgradeManager::Instance()->Init();
   LevelManager::Instance()->Init();
   CurrencyManager::Instance()->Init();
+  // A plain search: no ad manager is made when the scene has none.
+  if (AdManager* ads = FindObjectOfType<AdManager>()) ads->Init();
   UIManager::Instance()->Init();
   OnStatsLoaded(Stats);
   EndInit();

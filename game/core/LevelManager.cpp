@@ -6,6 +6,7 @@
 #include "game/map/AreaController.h"
 #include "game/map/MapData.h"
 #include "game/map/Progress.h"
+#include "game/services/AnalyticsManager.h"
 
 namespace game {
 
@@ -57,7 +58,7 @@ void LevelManager::ActivateCurrentLevel() {
   BaseLevel* level = CurrentLevel.get();
   if (!level) return;
   level->Activate();
-  if (onLevelStart) onLevelStart(level->LevelId);
+  AnalyticsManager::Instance()->SendLevelStartEvent(level->LevelId);
 }
 
 void LevelManager::OnLevelEnded(LevelEndStatus endStatus, int levelid) {
@@ -66,11 +67,11 @@ void LevelManager::OnLevelEnded(LevelEndStatus endStatus, int levelid) {
   BaseLevel* level = CurrentLevel.get();
   const int id = level ? level->LevelId : MapData::mapId;
   if (endStatus == LevelEndStatus::Complete) {
-    if (onLevelComplete) onLevelComplete(id);
+    AnalyticsManager::Instance()->SendLevelCompleteEvent(id);
     ++LevelIndex;
     GameManager::Instance()->OnLevelEndedState(GameState::END_GAME_COMPLETE);
   } else {
-    if (endStatus == LevelEndStatus::Fail && onLevelFail) onLevelFail(id);
+    if (endStatus == LevelEndStatus::Fail) AnalyticsManager::Instance()->SendLevelFailEvent(id);
     GameManager::Instance()->OnLevelEndedState(GameState::END_GAME_FAIL);
   }
 }

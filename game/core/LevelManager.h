@@ -37,11 +37,6 @@ class LevelManager : public Singleton<LevelManager>, public IManager {
 
   void OnGameStateChanged(GameState gameState);
   void OnLevelEnded(LevelEndStatus endStatus, int levelid);
-
-  // Level-start analytics go through this hook until the analytics manager joins.
-  std::function<void(int levelId)> onLevelStart;
-  std::function<void(int levelId)> onLevelComplete;
-  std::function<void(int levelId)> onLevelFail;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "GameFixture.h"
 #include "content/Scenes.h"
+#include "engine/sdk/Analytics.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
@@ -174,10 +175,11 @@ TEST_F(StartupTest, TheMainMenuBuildsTheCurrentMapAndPlayActivatesIt) {
   auto a = lm->LevelLoaded.Connect([&](BaseLevel* l) { log.push_back("loaded " + l->name()); });
   auto b = BaseLevel::OnBuild.Connect([&](BaseLevel* l) { log.push_back("built " + l->name()); });
   int starts = 0;
-  lm->onLevelStart = [&](int id) {
-    log.push_back("start " + std::to_string(id));
+  auto c = engine::Analytics::OnEvent().Connect([&](const engine::AnalyticsEvent& e) {
+    if (e.type != engine::AnalyticsEventType::LevelStart) return;
+    log.push_back("start " + std::to_string(e.level));
     ++starts;
-  };
+  });
   CurrencyManager::Instance()->balance = 3000;
   RunFrames(1);
   // A new player is on the tutorial map; its build renames the level to nothing.

@@ -1,0 +1,55 @@
+#include "content/UiBuild.h"
+
+namespace content {
+
+using namespace engine;
+
+GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
+  GameObject* go = GameObject::CreateWith<RectTransform>(name);
+  auto* canvas = go->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+  canvas->sortingOrder = sortingOrder;
+  auto* scaler = go->AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {1080.0f, 1920.0f};
+  scaler->matchWidthOrHeight = 0.5f;
+  return go;
+}
+
+GameObject* MakeWidget(const std::string& name, Transform* parent, const Rect& r) {
+  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+  auto* rt = static_cast<RectTransform*>(go->transform());
+  RectLayout layout;
+  layout.anchorMin = r.anchorMin;
+  layout.anchorMax = r.anchorMax;
+  layout.pivot = r.pivot;
+  layout.anchoredPosition = r.position;
+  layout.sizeDelta = r.size;
+  rt->SetLayout(layout);
+  return go;
+}
+
+Image* MakeImage(const std::string& name, Transform* parent, const Rect& r, Color color,
+                 const std::string& sprite) {
+  GameObject* go = MakeWidget(name, parent, r);
+  auto* img = go->AddComponent<Image>();
+  img->color = color;
+  if (!sprite.empty()) {
+    auto s = std::make_shared<Sprite>();
+    s->name = sprite;
+    img->sprite = s;
+  }
+  return img;
+}
+
+Text* MakeText(const std::string& name, Transform* parent, const Rect& r, const std::string& text,
+               int fontSize, Color color) {
+  GameObject* go = MakeWidget(name, parent, r);
+  auto* t = go->AddComponent<Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->color = color;
+  t->raycastTarget = false;
+  return t;
+}
+
+}  // namespace content

@@ -1,0 +1,91 @@
+#include "game/boat/Joystick.h"
+
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+#include "game/services/AdManager.h"
+
+namespace game {
+
+void Joystick::Awake() {
+  // The ad manager of the scene, if any: the lookup would make an empty one.
+  if (AdManager* ads = FindObjectOfType<AdManager>())
+    Listen(ads->OnShownAd, [this] { OnShownAd(); });
+}
+
+void Joystick::Start() {
+  canvas = GetComponentInParent<engine::Canvas>();
+  main = engine::Camera::main();
+  if (engine::Canvas* c = canvas.get()) distance = c->planeDistance;
+  // The canvas faces the camera: its forward is the camera's, towards the viewer is
+  // the opposite.
+  if (engine::Camera* cam = main.get()) {
+    canvasNormal = -cam->transform()->forward();
+    up_ = cam->transform()->up();
+  }
+  FirstTouch = transform()->Find("FirstTouch");
+  Drag = transform()->Find("Drag");
+  dragPoint_ = firstPoint_;
+  if (Transform* f = FirstTouch.get()) f->set_localRotation(Quaternion::identity);
+  if (Transform* d = Drag.get()) {
+    d->set_localRotation(Quaternion::identity);
+    if (Transform* f = FirstTouch.get()) d->set_position(f->position());
+  }
+}
+
+Vector3 Joystick::WorldPointOf(const Vector2& screen) const {
+  if (engine::Camera* cam = main.get())
+    return cam->ScreenToWorldPoint({screen.x, screen.y, distance});
+  return {screen.x, screen.y, distance};
+}
+
+void Joystick::PlaceWidget(Transform* widget, const Vector2& screen) {
+  if (!widget) return;
+  // Screen-space canvases lay out in pixels: the widget sits at the screen point.
+  widget->set_position(Vector3(screen.x, screen.y, widget->position().z));
+}
+
+void Joystick::OnBeginDrag(engine::PointerEventData& e) {
+  (void)e;
+  const Vector3 p = engine::Input::mousePosition();
+  firstScreen_ = Vector2(p.x, p.y);
+  firstPoint_ = WorldPointOf(firstScreen_);
+  PlaceWidget(FirstTouch.get(), firstScreen_);
+}
+
+void Joystick::OnDrag(engine::PointerEventData& e) {
+  (void)e;
+  const Vector3 p = engine::Input::mousePosition();
+  dragPoint_ = WorldPointOf(Vector2(p.x, p.y));
+  PlaceWidget(Drag.get(), Vector2(p.x, p.y));
+}
+
+void Joystick::OnEndDrag(engine::PointerEventData& e) {
+  (void)e;
+  OnShownAd();
+}
+
+void Joystick::OnShownAd() {
+  dragPoint_ = firstPoint_;
+  PlaceWidget(Drag.get(), firstScreen_);
+}
+
+Vector2 Joystick::Direction() const {
+  const Vector3 d = dragPoint_ - firstPoint_;
+  const float r = d.magnitude();
+  // Clockwise on screen from "up": positive when up x d points along the normal.
+  float a = Vector3::Angle(up_, d);
+  if (Vector3::Dot(Vector3::Cross(up_, d), canvasNormal) < 0) a = -a;
+  float yaw = 0;
+  if (engine::Camera* cam = main.get()) yaw = cam->transform()->eulerAngles().y;
+  const float h = (yaw + a) * 0.017453292f;
+  Vector2 out(r * std::sin(h), r * std::cos(h));
+  if (out.magnitude() > 1.0f) out = out.normalized();
+  return out;
+}
+
+}  // namespace game
