@@ -34,6 +34,8 @@ const char* UsageText() {
          "  --trace FILE            write game events as JSON lines\n"
          "  --script FILE           timed commands as JSON lines ({\"t\":1,\"do\":...})\n"
          "  --assets DIR            the game's asset folder\n"
+         "  --screenshot FILE       write a PNG of the frame at --screenshot-at (default 1 s)\n"
+         "  --screenshot-at S       game time of the screenshot, in seconds\n"
          "  --help                  this text\n";
 }
 

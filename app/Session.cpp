@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/GameCommands.h"
 #include "app/InputCommands.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
@@ -36,6 +37,8 @@ using nlohmann::json;
 
 Session::Session(Options options) : options_(std::move(options)) {
   RegisterBuiltInCommands();
+  RegisterInputCommands(*this);
+  RegisterGameCommands(*this);
 }
 
 Session::~Session() {
@@ -113,6 +116,7 @@ bool Session::Setup(std::string& error) {
     if (s->buildIndex() == content::kGameScene) WireTrace();
   }));
   SceneManager::LoadScene(content::kLoadingScene);
+  setUp_ = true;
   return true;
 }
 
@@ -227,7 +231,7 @@ void Session::Frame(float dt) {
   engine::World::Get().Tick(dt);
 }
 
-int Session::RunHeadless() {
+int Session::RunHeadless(const std::function<void()>& afterFrame) {
   const double limit = options_.seconds ? *options_.seconds : 10.0;
   long long frames = 0;
   for (;;) {
@@ -237,6 +241,7 @@ int Session::RunHeadless() {
       break;
     }
     Frame(static_cast<float>(options_.dt));
+    if (afterFrame) afterFrame();
     ++frames;
     if (quit_ || engine::Application::quitRequested()) break;
   }
@@ -251,7 +256,7 @@ void Session::Shutdown() {
   shutDown_ = true;
   engine::World::Get().SendApplicationQuit();
   engine::Application::quitting().Invoke();
-  engine::Prefs().Save();
+  if (setUp_) engine::Prefs().Save();
   engine::Analytics::Get().Flush();
   engine::SocialEvents::Get().Flush();
   trace_.Flush();

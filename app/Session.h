@@ -29,7 +29,7 @@ class Session {
   void Shutdown();
   // The headless loop: frames until the time or frame limit, a quit command or
   // Application::Quit. Returns the exit status.
-  int RunHeadless();
+  int RunHeadless(const std::function<void()>& afterFrame = nullptr);
 
   Trace& trace() { return trace_; }
   const Options& options() const { return options_; }
@@ -38,6 +38,7 @@ class Session {
   // A named part of "dump"; later systems add theirs.
   void AddDumpSection(std::string name, std::function<void(nlohmann::json&)> fill);
   void RequestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
   bool scriptFinished() const { return nextCommand_ >= script_.size() && tasks_.empty(); }
 
   static std::string DefaultDataDir();
@@ -58,6 +59,7 @@ class Session {
   std::vector<engine::Connection> connections_;
   bool quit_ = false;
   bool shutDown_ = false;
+  bool setUp_ = false;
   int lastState_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "app/Display.h"
 #include "app/Options.h"
 #include "app/SaveInspector.h"
 #include "app/Session.h"
@@ -20,16 +21,9 @@ int main(int argc, char** argv) {
       return app::SaveDump(options.saveCommand[1], std::cout, std::cerr);
     return app::SaveWrite(options.saveCommand[1], std::cin, std::cerr);
   }
-  if (!options.headless) {
-    std::cerr << "tidytides: this build has no game window yet; run it with --headless (and "
-                 "--trace FILE to see what happens), e.g.\n"
-                 "  tidytides --headless --seconds 10 --trace /dev/stdout\n";
-    return 2;
-  }
   app::Session session(options);
-  if (!session.Setup(error)) {
-    std::cerr << "tidytides: " << error << "\n";
-    return 2;
-  }
+  if (!options.headless) return app::RunWindowed(session);
+  if (!options.screenshot.empty()) return app::RunHeadlessWithScreenshot(session);
+  if (!app::SetUpSession(session)) return 2;
   return session.RunHeadless();
 }

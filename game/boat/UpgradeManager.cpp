@@ -21,3 +21,15 @@ void UpgradeManager::Init() {
 }
 
 }  // namespace game
+
+namespace game {
+
+void UpgradeManager::PickerUI(bool show) {
+  if (GameObject* p = pickerUI.get()) p->SetActive(show);
+}
+
+void UpgradeManager::SpeedUI(bool show) {
+  if (GameObject* p = speedUI.get()) p->SetActive(show);
+}
+
+}  // namespace game

@@ -1,6 +1,7 @@
 #include "game/core/BaseLevel.h"
 
 #include "game/boat/PlayerShip.h"
+#include "game/map/AreaController.h"
 
 namespace game {
 
@@ -47,8 +48,10 @@ std::string LevelController::RenameForBuild(const std::string& name) {
 void LevelController::Build() {
   gameObject()->set_name(RenameForBuild(gameObject()->name()));
   Player = GetComponentInChildren<PlayerShip>();
-  // The level's parts initialise here in this order: areas and prices, clearing
-  // thresholds, the boat at the start of its progress, the filth layer.
+  if (AreaController* a = _areaController.get()) a->Init();
+  // The clearing thresholds initialise here, between the areas and the boat.
+  if (PlayerShip* ship = Player.get()) ship->Init();
+  // The filth layer initialises here, after the boat.
   BaseLevel::Build();
 }
 

@@ -39,9 +39,13 @@ void LoadingController::LoadScene(int sceneIndex) {
   loadingOperation =
       engine::SceneManager::LoadSceneAsync(sceneIndex, engine::LoadSceneMode::Additive);
   if (!loadingOperation) return;
-  // The scene active when the load completes is this loading scene.
-  completed_ = loadingOperation->completed.Connect([](engine::AsyncOperation*) {
-    engine::SceneManager::UnloadSceneAsync(engine::SceneManager::GetActiveScene());
+  // The scene active when the load completes is this loading scene. The loaded scene
+  // becomes the active one first, so that what its managers build while this scene is
+  // unloading (the level) lands in it and not in the scene that is going away.
+  completed_ = loadingOperation->completed.Connect([sceneIndex](engine::AsyncOperation*) {
+    engine::Scene* loading = engine::SceneManager::GetActiveScene();
+    engine::SceneManager::SetActiveScene(engine::SceneManager::GetSceneByBuildIndex(sceneIndex));
+    engine::SceneManager::UnloadSceneAsync(loading);
   });
 }
 

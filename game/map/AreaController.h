@@ -1,13 +1,40 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "game/Engine.h"
+
+namespace engine {
+class Text;
+class VirtualCamera;
+}  // namespace engine
 
 namespace game {
 
-// Area unlocking. OnAreaUnlock carries the index (from 0) of the newly opened area.
+// The level's areas: prices, paid amounts, the area objects and the two cameras.
+// OnAreaUnlock carries the index (from 0) of the newly opened area.
 class AreaController : public Behaviour {
  public:
   static inline Event<int> OnAreaUnlock;
+
+  std::vector<Ref<GameObject>> areas;                // by area index; each has a spawner
+  std::vector<int32_t> areaPrices;                   // by price index j = k - 1
+  std::vector<Ref<GameObject>> areaObjectsOnWater;   // j: barrier and pay zone of area j + 1
+  std::vector<Ref<GameObject>> areaUnlockColliders;  // j: shown when area j + 1 opens
+  std::vector<Ref<engine::Text>> areaPriceTexts;     // j: remaining price of area j + 1
+  Ref<engine::VirtualCamera> focusCamera;
+  Ref<engine::VirtualCamera> unlockCamera;
+
+  // Once, when the level is built: prices, the areas open at start, their trash.
+  void Init();
+  const std::vector<int32_t>& paidAmounts() const { return areaPaidAmounts; }
+
+ private:
+  void SetAreaPrices();
+  void AreaUnlockedAtStart();
+  float timer = 0.0f;
+  std::vector<int32_t> areaPaidAmounts = std::vector<int32_t>(6, 0);
 };
 
 }  // namespace game

@@ -12,6 +12,13 @@ class MapManager : public Behaviour {
   static inline DateTime map_01_refresh = DateTime::MinValue;
   static inline DateTime map_02_refresh = DateTime::MinValue;
   static inline DateTime map_03_refresh = DateTime::MinValue;
+  // Raised with the map number when the player travels to another map.
+  static inline Event<int> OnChangeLevel;
+
+  Ref<GameObject> mapPanel;  // the map screen, set in the scene
+  void ShowUI(bool show) {
+    if (GameObject* p = mapPanel.get()) p->SetActive(show);
+  }
 };
 
 }  // namespace game

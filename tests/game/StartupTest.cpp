@@ -34,7 +34,8 @@ TEST_F(StartupTest, AFirstStartUsesDefaultsRaisesBothBalancesThenEntersTheMainMe
   GameManager* gm = Boot();
   EXPECT_TRUE(Logged("Save does not exists."));
   EXPECT_TRUE(Logged("Using Default"));
-  EXPECT_EQ(events, (std::vector<std::string>{"Cash=0", "Coin=0", "state MAIN_MENU"}));
+  // The main menu builds the tutorial map, which starts a new player with 200 cash.
+  EXPECT_EQ(events, (std::vector<std::string>{"Cash=0", "Coin=0", "state MAIN_MENU", "Cash=200"}));
   EXPECT_EQ(gm->CurrentGameState(), GameState::MAIN_MENU);
   EXPECT_EQ(gm->Stats.LevelId, 1);
   EXPECT_EQ(gm->Stats.TutorialMode, 1);
@@ -76,6 +77,7 @@ TEST_F(StartupTest, SetStateRaisesOnlyOnAChangeUnlessForced) {
   EXPECT_TRUE(events.empty());
   gm->SetState(GameState::MAIN_MENU, true);
   gm->OnContinue();  // ChangeState raises even without a change
+  std::erase_if(events, [](const std::string& e) { return e.rfind("state", 0) != 0; });
   EXPECT_EQ(events, (std::vector<std::string>{"state MAIN_MENU", "state MAIN_MENU"}));
 }
 

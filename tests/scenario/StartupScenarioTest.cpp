@@ -23,8 +23,8 @@ TEST_F(ScenarioTest, ANewPlayerBootsOnDefaultsIntoTheMainMenu) {
       seen.push_back(l["currency"].get<std::string>() + "=" +
                      std::to_string(l["value"].get<int>()));
   }
-  EXPECT_EQ(seen,
-            (std::vector<std::string>{"Using Default", "Cash=0", "Coin=0", "START->MAIN_MENU"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Using Default", "Cash=0", "Coin=0", "START->MAIN_MENU",
+                                            "Cash=200"}));
 }
 
 TEST_F(ScenarioTest, AScriptDumpsTheGameAndQuitsEarly) {
@@ -40,7 +40,7 @@ TEST_F(ScenarioTest, AScriptDumpsTheGameAndQuitsEarly) {
     if (l["event"] == "dump") dump = &l;
   ASSERT_NE(dump, nullptr);
   EXPECT_EQ((*dump)["state"], "MAIN_MENU");
-  EXPECT_EQ((*dump)["cash"], 0);
+  EXPECT_EQ((*dump)["cash"], 200);
   EXPECT_EQ((*dump)["player"]["LevelId"], 1);
   EXPECT_LT(lines.back()["t"].get<double>(), 2.0);  // quit long before 30 s
 }

@@ -1,0 +1,133 @@
+#include "app/Display.h"
+
+#include <iostream>
+
+#include "app/Session.h"
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/sdk/Haptics.h"
+
+#ifdef TT_HAS_WINDOW
+#include "engine/app/OffscreenRenderer.h"
+#include "engine/app/WindowedApp.h"
+#endif
+
+namespace app {
+
+bool SetUpSession(Session& session) {
+  std::string error;
+  if (session.Setup(error)) return true;
+  std::cerr << "tidytides: " << error << "\n";
+  return false;
+}
+
+#ifdef TT_HAS_WINDOW
+
+bool HasDisplay() {
+  return true;
+}
+
+namespace {
+// A haptic pulse as a controller rumble: strength and length by feedback type.
+void Rumble(const engine::WindowedApp::HapticsBackend& rumble, engine::HapticType type) {
+  float strength = 0.4f, seconds = 0.06f;
+  switch (type) {
+    case engine::HapticType::SelectionChange:
+    case engine::HapticType::ImpactLight:
+      strength = 0.25f;
+      seconds = 0.04f;
+      break;
+    case engine::HapticType::ImpactHeavy:
+    case engine::HapticType::Failure:
+      strength = 0.9f;
+      seconds = 0.12f;
+      break;
+    default:
+      break;
+  }
+  rumble(strength, seconds);
+}
+}  // namespace
+
+int RunWindowed(Session& session) {
+  engine::WindowedApp window;
+  engine::WindowSettings settings;
+  std::string error;
+  if (!window.Open(settings, error)) {
+    std::cerr << "tidytides: cannot open the game window: " << error << "\n"
+              << "  Without a display, run it headless: tidytides --headless --seconds 10 "
+                 "--trace /dev/stdout\n"
+              << "  or take a picture of it: tidytides --headless --screenshot shot.png "
+                 "--screenshot-at 2\n";
+    return 2;
+  }
+  if (!SetUpSession(session)) return 2;
+  auto rumble = window.hapticsBackend();
+  engine::Haptics::SetBackend([rumble](engine::HapticType t) { Rumble(rumble, t); });
+  const auto& o = session.options();
+  bool shot = o.screenshot.empty();
+  while (!window.quitRequested()) {
+    const float dt = window.BeginFrame();
+    session.Frame(dt);
+    window.Render();
+    if (!shot && engine::Time::timeAsDouble() >= o.screenshotAt) {
+      if (!window.SaveScreenshot(o.screenshot, error)) std::cerr << "tidytides: " << error << "\n";
+      shot = true;
+    }
+    window.Present();
+    if (session.quitRequested()) break;
+  }
+  engine::Haptics::SetBackend(nullptr);
+  session.Shutdown();
+  window.Close();
+  return engine::Application::exitCode();
+}
+
+int RunHeadlessWithScreenshot(Session& session) {
+  const auto& o = session.options();
+  engine::OffscreenRenderer shot;
+  std::string error;
+  if (!shot.Open({}, error)) {
+    std::cerr << "tidytides: --screenshot needs OpenGL: " << error << "\n";
+    return 2;
+  }
+  if (!SetUpSession(session)) return 2;
+  bool done = false;
+  int status = 0;
+  int code = session.RunHeadless([&] {
+    if (done || engine::Time::timeAsDouble() + 1e-9 < o.screenshotAt) return;
+    done = true;
+    if (!shot.RenderToPng(o.screenshot, error)) {
+      std::cerr << "tidytides: --screenshot: " << error << "\n";
+      status = 2;
+    }
+  });
+  if (!done) {
+    std::cerr << "tidytides: --screenshot-at " << o.screenshotAt
+              << " is after the end of the run; nothing was written\n";
+    status = 2;
+  }
+  shot.Close();
+  return status ? status : code;
+}
+
+#else
+
+bool HasDisplay() {
+  return false;
+}
+
+int RunWindowed(Session&) {
+  std::cerr << "tidytides: this build has no game window; run it with --headless\n";
+  return 2;
+}
+
+int RunHeadlessWithScreenshot(Session&) {
+  std::cerr << "tidytides: --screenshot: this build has no renderer\n";
+  return 2;
+}
+
+#endif
+
+}  // namespace app

@@ -1,0 +1,218 @@
+#include "app/GameCommands.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "app/Session.h"
+#include "engine/core/Find.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputFeed.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "game/boat/Joystick.h"
+#include "game/boat/PlayerMovement.h"
+#include "game/boat/PlayerShip.h"
+#include "game/core/LevelManager.h"
+#include "game/map/MapData.h"
+#include "game/map/SpawnManager.h"
+
+namespace app {
+
+using engine::Vector2;
+using engine::Vector3;
+using nlohmann::json;
+
+namespace {
+json P(const Vector3& v) {
+  return json::array({v.x, v.y, v.z});
+}
+
+game::PlayerShip* Boat() {
+  return engine::FindObjectOfType<game::PlayerShip>();
+}
+
+json Positions(const char* tag) {
+  json out = json::array();
+  for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag(tag))
+    out.push_back(P(go->transform()->position()));
+  return out;
+}
+
+// Where a finger holds the stick: low in the middle of the screen, as a thumb would.
+Vector2 StickBase() {
+  return {static_cast<float>(engine::Screen::width()) * 0.5f,
+          static_cast<float>(engine::Screen::height()) * 0.25f};
+}
+constexpr float kStickReach = 160.0f;  // pixels from the base while steering
+constexpr float kDragStart = 24.0f;    // pixels of slide that start a drag
+
+// The screen direction that sails along world direction (dx, dz) under the camera's yaw.
+Vector2 ScreenDirectionFor(float dx, float dz) {
+  float yaw = 0;
+  if (engine::Camera* cam = engine::Camera::main()) yaw = cam->transform()->eulerAngles().y;
+  const float a = std::atan2(dx, dz) - yaw * 0.017453292f;
+  return {std::sin(a), std::cos(a)};
+}
+
+const char* TagOfKind(const std::string& kind) {
+  if (kind == "bin") return "TrashBin";
+  if (kind == "pay") return "PayZone";
+  if (kind == "upgrade_capacity") return "PickerUpgrade";
+  if (kind == "upgrade_speed") return "SpeedUpgrade";
+  if (kind == "map") return "Map";
+  return nullptr;
+}
+
+// A held stick, as a thumb does it: down at the base, a small slide that starts the
+// drag (the stick's base lands where the drag starts), then out along `dir`.
+struct Stick {
+  int step = 0;
+  Vector2 start;
+  void Hold(Vector2 dir) {
+    const Vector2 base = StickBase();
+    dir = dir.normalized();
+    if (step == 0) {
+      engine::InputFeed::PointerDown(base);
+    } else if (step == 1) {
+      start = base + dir * kDragStart;
+      engine::InputFeed::PointerMove(start);
+    } else {
+      engine::InputFeed::PointerMove(start + dir * kStickReach);
+    }
+    ++step;
+  }
+  void Release() {
+    if (step > 0) engine::InputFeed::PointerUp(StickBase());
+    step = 0;
+  }
+};
+}  // namespace
+
+void RegisterGameCommands(Session& session) {
+  session.AddDumpSection("map", [](json& d) {
+    d["mapId"] = game::MapData::mapId;
+    d["unlockedMapId"] = game::MapData::unlockedMapId;
+    d["cleared"] = game::MapData::area_cleared_bitmask;
+    d["unlocked"] = game::MapData::area_unlocked_bitmask;
+    d["paidAmounts"] = game::MapData::PaidAmounts;
+    game::LevelManager* lm = game::LevelManager::Registered();
+    game::BaseLevel* level = lm ? lm->CurrentLevel.get() : nullptr;
+    d["level"] = level ? json(level->name()) : json(nullptr);
+    d["levelActive"] = level ? level->IsActive : false;
+    d["bins"] = Positions("TrashBin");
+    d["payZones"] = Positions("PayZone");
+    d["spots"] = {{"PickerUpgrade", Positions("PickerUpgrade")},
+                  {"SpeedUpgrade", Positions("SpeedUpgrade")},
+                  {"Map", Positions("Map")}};
+    json areas = json::array();
+    for (game::SpawnManager* s : engine::FindObjectsOfType<game::SpawnManager>(true)) {
+      areas.push_back({{"areaNumber", s->areaNumber},
+                       {"open", s->gameObject()->activeInHierarchy()},
+                       {"count", s->currentTrashOnThisArea},
+                       {"cap", s->maxTrashOnThisArea},
+                       {"floor", s->minTrashOnThisArea()},
+                       {"pending", s->pendingReplacements()},
+                       {"clear", s->isClear}});
+    }
+    d["areas"] = areas;
+  });
+  session.AddDumpSection("boat", [](json& d) {
+    game::PlayerShip* ship = Boat();
+    d["ranks"] = {{"ship", game::PlayerShip::shipRank},
+                  {"speed", game::PlayerShip::shipSpeedRank},
+                  {"size", game::PlayerShip::shipSizeRank}};
+    if (!ship) return;
+    d["position"] = P(ship->transform()->position());
+    auto* rb = ship->GetComponent<engine::Rigidbody>();
+    d["speed"] = rb ? rb->velocity().magnitude() : 0.0f;
+    auto* move = ship->GetComponent<game::PlayerMovement>();
+    d["speedSetting"] = move ? move->PlayerSpeed : 0.0f;
+    if (auto* stick = move ? move->_joystick.get() : nullptr) {
+      const Vector2 dir = stick->Direction();
+      d["stick"] = {{"sqrMagnitude", stick->sqrMagnitude()}, {"direction", {dir.x, dir.y}}};
+    }
+  });
+
+  CommandRegistry& c = session.commands();
+  c.Add(
+      "stick",
+      [](const json& a) -> std::string {
+        if (!a.contains("dir") || !a["dir"].is_array() || a["dir"].size() != 2 ||
+            !a["dir"][0].is_number() || !a["dir"][1].is_number())
+          return "needs \"dir\": [x, y], a screen direction (up is [0, 1])";
+        if (!a.contains("for") || !a["for"].is_number() || a["for"].get<double>() < 0)
+          return "needs \"for\": seconds to hold the stick";
+        return "";
+      },
+      [](const json& a, Session&) -> ScriptTask {
+        const Vector2 dir(a["dir"][0].get<float>(), a["dir"][1].get<float>());
+        const double until = engine::Time::timeAsDouble() + a["for"].get<double>();
+        auto stick = std::make_shared<Stick>();
+        return [=]() {
+          if (engine::Time::timeAsDouble() + 1e-9 >= until) {
+            stick->Release();
+            return true;
+          }
+          stick->Hold(dir);
+          return false;
+        };
+      });
+  c.Add(
+      "sail_to",
+      [](const json& a) -> std::string {
+        if (!a.contains("target")) return "needs \"target\": [x, y, z] or a kind of place";
+        const json& t = a["target"];
+        if (t.is_string()) {
+          if (!TagOfKind(t.get<std::string>()))
+            return "target must be bin, pay, upgrade_capacity, upgrade_speed or map";
+        } else if (!(t.is_array() && t.size() == 3)) {
+          return "target must be [x, y, z] or a kind of place";
+        }
+        return "";
+      },
+      [](const json& a, Session& s) -> ScriptTask {
+        const double radius = a.value("radius", 2.0);
+        const double until = engine::Time::timeAsDouble() + a.value("timeout", 60.0);
+        const json target = a["target"];
+        auto stick = std::make_shared<Stick>();
+        Session* session = &s;
+        return [=]() {
+          game::PlayerShip* ship = Boat();
+          Vector3 goal;
+          bool have = false;
+          if (target.is_array()) {
+            goal = {target[0].get<float>(), target[1].get<float>(), target[2].get<float>()};
+            have = true;
+          } else if (ship) {
+            float best = std::numeric_limits<float>::max();
+            for (engine::GameObject* go :
+                 engine::GameObject::FindGameObjectsWithTag(TagOfKind(target.get<std::string>()))) {
+              float d =
+                  (go->transform()->position() - ship->transform()->position()).sqrMagnitude();
+              if (d < best) best = d, goal = go->transform()->position(), have = true;
+            }
+          }
+          const bool timedOut = engine::Time::timeAsDouble() >= until;
+          if (!ship || !have || timedOut) {
+            stick->Release();
+            session->trace().Write({{"event", "sail_to"}, {"arrived", false}});
+            return true;
+          }
+          Vector3 to = goal - ship->transform()->position();
+          to.y = 0;
+          if (to.magnitude() <= radius) {
+            stick->Release();
+            session->trace().Write({{"event", "sail_to"},
+                                    {"arrived", true},
+                                    {"at", P(ship->transform()->position())}});
+            return true;
+          }
+          stick->Hold(ScreenDirectionFor(to.x, to.z));
+          return false;
+        };
+      });
+}
+
+}  // namespace app

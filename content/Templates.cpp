@@ -1,0 +1,205 @@
+#include "content/Templates.h"
+
+#include <memory>
+
+#include "content/Layers.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/boat/PlayerMovement.h"
+#include "game/boat/PlayerShip.h"
+#include "game/map/Collectible.h"
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+std::shared_ptr<Material> Mat(const char* name, Color c, const char* shader = "Lit") {
+  auto m = std::make_shared<Material>(shader);
+  m->set_color(c);
+  (void)name;
+  return m;
+}
+
+const std::shared_ptr<Material>& AtlasMaterial() {
+  static auto m = Mat("Atlas", Color::white);
+  return m;
+}
+const std::shared_ptr<Material>& GoldMaterial() {
+  static auto m = [] {
+    auto g = Mat("Gold", Color(1.0f, 0.8f, 0.15f, 1));
+    g->SetFloat("_Emission", 0.6f);
+    return g;
+  }();
+  return m;
+}
+
+MeshRenderer* Part(const char* name, Transform* parent, MeshKind kind, Vector3 pos, Vector3 scale,
+                   Color tint) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->transform()->set_localPosition(pos);
+  go->transform()->set_localScale(scale);
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->set_mesh(kind);
+  r->set_sharedMaterial(AtlasMaterial());
+  r->instanceColor = tint;
+  return r;
+}
+
+// One look: a holder with exactly two child meshes.
+GameObject* Look(const char* name, Transform* parent, float size, int kind) {
+  GameObject* look = GameObject::Create(name, parent);
+  Transform* t = look->transform();
+  const float s = size;
+  switch (kind) {
+    case 0:  // a crate with a lid
+      Part("Body", t, MeshKind::Box, {0, 0, 0}, {0.6f * s, 0.3f * s, 0.6f * s},
+           Color(0.9f, 0.35f, 0.3f, 1));
+      Part("Lid", t, MeshKind::Box, {0, 0.18f * s, 0}, {0.64f * s, 0.06f * s, 0.64f * s},
+           Color(0.95f, 0.8f, 0.3f, 1));
+      break;
+    case 1:  // a bottle
+      Part("Body", t, MeshKind::Cylinder, {0, 0, 0}, {0.25f * s, 0.3f * s, 0.25f * s},
+           Color(0.3f, 0.8f, 0.45f, 1));
+      Part("Neck", t, MeshKind::Cylinder, {0, 0.3f * s, 0}, {0.1f * s, 0.12f * s, 0.1f * s},
+           Color(0.2f, 0.6f, 0.35f, 1));
+      break;
+    case 2:  // a bag
+      Part("Bag", t, MeshKind::Sphere, {0, 0, 0}, {0.55f * s, 0.35f * s, 0.5f * s},
+           Color(0.95f, 0.95f, 0.95f, 1));
+      Part("Knot", t, MeshKind::Cone, {0, 0.2f * s, 0}, {0.15f * s, 0.15f * s, 0.15f * s},
+           Color(0.8f, 0.8f, 0.85f, 1));
+      break;
+    default:  // a can
+      Part("Can", t, MeshKind::Cylinder, {0, 0, 0}, {0.22f * s, 0.2f * s, 0.22f * s},
+           Color(0.35f, 0.55f, 0.95f, 1));
+      Part("Rim", t, MeshKind::Cylinder, {0, 0.21f * s, 0}, {0.23f * s, 0.02f * s, 0.23f * s},
+           Color(0.8f, 0.8f, 0.85f, 1));
+      break;
+  }
+  look->SetActive(false);
+  return look;
+}
+
+GameObject* BuildTrash(const char* name, Transform* parent, float size, int weight) {
+  GameObject* root = GameObject::Create(name, parent);
+  root->set_layer(kTrash);
+  root->set_tag("Enemy");
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->set_mass(1.0f);
+  rb->set_drag(0.5f);
+  rb->set_angularDrag(0.5f);
+  rb->set_useGravity(false);
+  rb->set_constraints(RigidbodyConstraints::FreezePositionY |
+                      RigidbodyConstraints::FreezeRotationX |
+                      RigidbodyConstraints::FreezeRotationZ);
+  auto* box = root->AddComponent<BoxCollider>();
+  box->set_size(Vector3(0.6f, 0.4f, 0.6f) * size);
+  auto* sphere = root->AddComponent<SphereCollider>();
+  sphere->set_radius(0.45f * size);
+  sphere->set_isTrigger(true);
+
+  // Child 0 is what bobs: the looks live under it.
+  GameObject* visual = GameObject::Create("Visual", root->transform());
+  auto* c = root->AddComponent<game::Collectible>();
+  c->_rb = rb;
+  c->trashWeight = weight;
+  c->Atlas = AtlasMaterial();
+  c->Gold = GoldMaterial();
+  for (int k = 0; k < 4; ++k) c->trashModels.push_back(Look("Look", visual->transform(), size, k));
+  c->trashModels[0]->SetActive(true);  // the template shows its first look
+  GameObject* glow = GameObject::Create("Glow", root->transform());
+  auto* g = glow->AddComponent<MeshRenderer>();
+  g->set_mesh(MeshKind::Sphere);
+  g->set_sharedMaterial(GoldMaterial());
+  g->instanceColor = Color(1, 0.9f, 0.4f, 0.35f);
+  glow->transform()->set_localScale(Vector3::one * 1.1f * size);
+  glow->SetActive(false);
+  c->Glow = glow;
+  root->AddComponent<game::PushTrashes>();
+  return root;
+}
+}  // namespace
+
+const Prefab& SmallTrash() {
+  static const Prefab p{"Trash",
+                        [](Transform* parent) { return BuildTrash("Trash", parent, 1.0f, 1); }};
+  return p;
+}
+
+const Prefab& BigTrash() {
+  static const Prefab p{"BigTrash",
+                        [](Transform* parent) { return BuildTrash("BigTrash", parent, 1.6f, 3); }};
+  return p;
+}
+
+GameObject* BuildBoat(Transform* parent) {
+  GameObject* boat = GameObject::Create("Boat", parent);
+  boat->set_tag("Player");
+  auto* rb = boat->AddComponent<Rigidbody>();
+  rb->set_mass(1.0f);
+  rb->set_drag(1.5f);  // damping: a released stick slows the boat
+  rb->set_angularDrag(5.0f);
+  rb->set_useGravity(false);
+  rb->set_constraints(RigidbodyConstraints::FreezePositionY |
+                      RigidbodyConstraints::FreezeRotationX |
+                      RigidbodyConstraints::FreezeRotationZ);
+  auto collider = [boat](const char* name, int layer, const char* tag, Vector3 center, Vector3 size,
+                         bool trigger) {
+    GameObject* go = GameObject::Create(name, boat->transform());
+    go->set_layer(layer);
+    go->set_tag(tag);
+    go->transform()->set_localPosition(center);
+    auto* b = go->AddComponent<BoxCollider>();
+    b->set_size(size);
+    b->set_isTrigger(trigger);
+    return go;
+  };
+  collider("Hull", kPlayerBody, "Player", {0, 0, 0}, {2, 1, 4}, false);
+  collider("Zone", kInteractable, "Interactable", {0, 0, 0}, {2.5f, 2, 4.5f}, true);
+  collider("Scoop", kScoop, "Untagged", {0, 0, 2.4f}, {2.4f, 1, 1.2f}, true);
+  // The push field: solid on layer 6, where the trash's PushTrashes shoves the piece
+  // away. Off (the collider, not the object) until the hold is full.
+  GameObject* push = GameObject::Create("PushField", boat->transform());
+  push->set_layer(kPushField);
+  push->transform()->set_localPosition({0, 0, 0.5f});
+  auto* pushSphere = push->AddComponent<SphereCollider>();
+  pushSphere->set_radius(1.5f);
+  pushSphere->set_enabled(false);
+  // The collector body: meets pick-ups and bins.
+  GameObject* collectorBody = GameObject::Create("Collector", boat->transform());
+  collectorBody->set_layer(kCollector);
+  auto* cs = collectorBody->AddComponent<SphereCollider>();
+  cs->set_radius(2.0f);
+  cs->set_isTrigger(true);
+
+  auto* ship = boat->AddComponent<game::PlayerShip>();
+  GameObject* models = GameObject::Create("Models", boat->transform());
+  for (int rank = 0; rank < 16; ++rank) {
+    const float grow = 1.0f + 0.02f * static_cast<float>(rank);
+    GameObject* hull = GameObject::Create("Ship" + std::to_string(rank), models->transform());
+    Part("Deck", hull->transform(), MeshKind::Box, {0, 0.1f, 0}, Vector3(1.8f, 0.5f, 3.6f) * grow,
+         Color::Lerp(Color::white, Color(0.3f, 0.6f, 1, 1), static_cast<float>(rank) / 15.0f));
+    Part("Cabin", hull->transform(), MeshKind::Box, {0, 0.6f, -0.6f},
+         Vector3(1.0f, 0.6f, 1.2f) * grow, Color::white);
+    hull->SetActive(rank == 0);
+    ship->ships.push_back(hull);
+    GameObject* picker = GameObject::Create("Picker" + std::to_string(rank), models->transform());
+    Part("Scoop", picker->transform(), MeshKind::Box, {0, 0, 2.2f},
+         Vector3(1.6f + 0.05f * static_cast<float>(rank), 0.2f, 0.8f),
+         Color::Lerp(Color(0.95f, 0.6f, 0.2f, 1), Color(0.9f, 0.2f, 0.6f, 1),
+                     static_cast<float>(rank) / 15.0f));
+    picker->SetActive(rank == 0);
+    ship->pickers.push_back(picker);
+  }
+  auto* move = boat->AddComponent<game::PlayerMovement>();
+  move->PlayerSpeed = 500.0f;
+  return boat;
+}
+
+}  // namespace content

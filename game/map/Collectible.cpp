@@ -1,0 +1,138 @@
+#include "game/map/Collectible.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/pool/Pool.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
+#include "game/boat/PlayerShip.h"
+#include "game/core/TuningKeys.h"
+#include "game/map/MapManager.h"
+#include "game/map/SpawnManager.h"
+
+namespace game {
+
+namespace {
+constexpr float kRiseDepth = 10.0f;    // units below the surface a piece starts
+constexpr float kRiseTime = 1.0f;      // seconds to come up
+constexpr float kRareChance = 0.995f;  // a value above this is a rare piece
+constexpr float kBobChance = 0.99f;    // a value above this bobs
+constexpr float kBobHeight = 0.15f;    // local height of the bob
+constexpr float kBobTime = 4.0f;       // seconds one way
+constexpr float kCollectTime = 0.25f;  // seconds into the hold
+}  // namespace
+
+void Collectible::Awake() {
+  auto colliders = gameObject()->GetComponents<engine::Collider>();
+  if (!colliders.empty()) _cl = colliders[0];
+  if (colliders.size() > 1) _cl1 = colliders[1];
+  if (!_rb) _rb = GetComponent<engine::Rigidbody>();
+  if (!trashModels.empty()) {
+    if (GameObject* first = trashModels[0].get()) first->SetActive(false);
+    const int a = Random::Range(0, static_cast<int>(trashModels.size()));
+    Model = trashModels[static_cast<std::size_t>(a)];
+    if (GameObject* m = Model.get()) {
+      m->SetActive(true);
+      Transform* t = m->transform();
+      for (int i = 0; i < 2 && i < t->childCount(); ++i)
+        trashRenderers[static_cast<std::size_t>(i)] =
+            t->GetChild(i)->gameObject()->GetComponent<engine::MeshRenderer>();
+    }
+  }
+}
+
+void Collectible::Start() {
+  if (SpawnManager* s = spawnedFrom.get()) transform()->SetParent(s->transform());
+}
+
+void Collectible::OnSpawned() {
+  isRare = Random::value() > kRareChance;
+  for (auto& r : trashRenderers)
+    if (engine::MeshRenderer* mr = r.get()) mr->set_sharedMaterial(isRare ? Gold : Atlas);
+  if (GameObject* g = Glow.get()) g->SetActive(isRare);
+
+  gameObject()->set_tag("Enemy");
+  if (engine::Rigidbody* rb = _rb.get()) {
+    rb->set_isKinematic(false);
+    rb->set_detectCollisions(true);
+  }
+  if (engine::Collider* c = _cl.get()) c->set_enabled(true);
+  if (engine::Collider* c = _cl1.get()) c->set_enabled(true);
+  trashed_ = false;
+
+  transform()->set_position(transform()->position() - Vector3::up * kRiseDepth);
+  engine::DOMoveY(transform(), 0.0f, kRiseTime).SetEase(engine::Ease::OutQuad);
+
+  if (transform()->childCount() > 0) {
+    Transform* child = transform()->GetChild(0);
+    child->set_localPosition(Vector3(0, -kBobHeight, 0));
+    if (Random::value() > kBobChance) {
+      _tween = engine::DOLocalMoveY(child, kBobHeight, kBobTime)
+                   .SetDelay(Random::Range(0.0f, kBobTime))
+                   .SetEase(engine::Ease::InOutQuad)
+                   .SetLoops(-1, engine::LoopType::Yoyo)
+                   .SetRecyclable(true);
+    }
+  }
+}
+
+void Collectible::CollectTrash(Transform* collectorCollider, const Vector3& localTarget) {
+  _tween.Kill();
+  gameObject()->set_tag("Untagged");
+  if (engine::Rigidbody* rb = _rb.get()) {
+    rb->set_isKinematic(true);
+    rb->set_detectCollisions(false);
+  }
+  if (engine::Collider* c = _cl.get()) c->set_enabled(false);
+  if (engine::Collider* c = _cl1.get()) c->set_enabled(false);
+  transform()->SetParent(collectorCollider);
+  engine::DOLocalMove(transform(), localTarget, kCollectTime);
+}
+
+void Collectible::Trash() {
+  if (trashed_) return;
+  const int32_t capacity = Tuning::Int(TuningKey::CapacityStart) +
+                           Tuning::Int(TuningKey::CapacityIncrement) * PlayerShip::shipSizeRank;
+  engine::Pool::Despawn(gameObject(), Time::deltaTime() * 2.0f * static_cast<float>(capacity));
+  if (SpawnManager* s = spawnedFrom.get()) s->SpawnNewTrash();
+  trashed_ = true;
+}
+
+void Collectible::OnDestroy() {
+  engine::Tweens::KillTweensOf(transform());
+  if (transform()->childCount() > 0) engine::Tweens::KillTweensOf(transform()->GetChild(0));
+}
+
+void PushTrashes::OnCollisionEnter(const engine::Collision& collision) {
+  // The layer of the collider that touched us (the push field is a child of the boat).
+  if (!collision.collider || collision.collider->gameObject()->layer() != kPushLayer) return;
+  if (collision.contacts.empty()) return;
+  auto* rb = GetComponent<engine::Rigidbody>();
+  if (!rb) return;
+  const Vector3 toContact = (collision.contacts[0].point - transform()->position()).normalized();
+  rb->AddForce(-toContact * kPushForce, engine::ForceMode::Force);
+}
+
+void Floating::Start() {
+  tween_ = engine::DOLocalMoveY(transform(), amplitude, time)
+               .SetDelay(Random::Range(0.0f, time))
+               .SetEase(engine::Ease::InOutQuad)
+               .SetLoops(-1, engine::LoopType::Yoyo)
+               .SetRecyclable(true);
+}
+
+void Floating::OnDestroy() {
+  tween_.Kill();
+}
+
+void PoolExtension::OnEnable() {
+  changeLevel_ = MapManager::OnChangeLevel.Connect([](int) { engine::Pool::DestroyAllInactive(); });
+}
+
+void PoolExtension::OnDisable() {
+  changeLevel_.Disconnect();
+}
+
+}  // namespace game

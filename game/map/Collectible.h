@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/pool/IPoolable.h"
+#include "engine/tween/Tween.h"
+#include "game/Engine.h"
+
+namespace engine {
+class Collider;
+class Material;
+class MeshRenderer;
+class Rigidbody;
+}  // namespace engine
+
+namespace game {
+
+class SpawnManager;
+
+// A pooled floating trash piece. Its look is chosen once, when the instance is made;
+// its rarity is drawn anew at every spawn.
+class Collectible : public Behaviour, public engine::IPoolable {
+ public:
+  Ref<SpawnManager> spawnedFrom;
+  Ref<engine::Rigidbody> _rb;  // set on the template
+  std::vector<Ref<GameObject>> trashModels;
+  Ref<GameObject> Model;
+  int32_t trashWeight = 1;
+  bool isRare = false;
+  std::shared_ptr<engine::Material> Gold, Atlas;
+  Ref<GameObject> Glow;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void OnSpawned() override;
+  void OnDespawned() override {}
+
+  // Into a collector's hold: the piece stops floating and moves to its slot.
+  void CollectTrash(Transform* collectorCollider, const Vector3& localTarget);
+  // Handed to the bin: back to the pool shortly, and a replacement is asked for.
+  void Trash();
+
+  bool trashed() const { return trashed_; }
+
+ private:
+  Ref<engine::Collider> _cl, _cl1;
+  bool trashed_ = false;
+  engine::Tween _tween;
+  std::array<Ref<engine::MeshRenderer>, 2> trashRenderers;
+};
+
+// A push away from the boat's push field (physics layer 6) on contact.
+class PushTrashes : public Behaviour {
+ public:
+  static constexpr int kPushLayer = 6;
+  static constexpr float kPushForce = 300.0f;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+};
+
+// An endless bob of the object's local height.
+class Floating : public Behaviour {
+ public:
+  float amplitude = 0.1f;
+  float time = 2.0f;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Tween tween_;
+};
+
+// On an object-pool object: empties the pool's inactive instances on map change.
+class PoolExtension : public Behaviour {
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Connection changeLevel_;
+};
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/Engine.h"
+
+namespace game {
+
+// One per area: scatters floating trash over a disc around itself, counts the pieces
+// still out, and replaces sold ones 8 to 15 s later, lowering the area's cap every
+// few requests so the area slowly thins out.
+class SpawnManager : public Behaviour {
+ public:
+  int32_t areaNumber = 1;  // area index + 1, set in the scene
+  int32_t maxTrashOnThisArea = 0;
+  int32_t currentTrashOnThisArea = 0;
+  bool tutorial = false;
+  Prefab trash;
+  Prefab biggerTrash;
+  int32_t spawnRadius = 20;
+  int32_t spawnNumber = 0;
+  float biggerTrashPercent = 0.0f;
+  bool isClear = false;
+
+  void Init();
+  void Spawn();
+  // A replacement request, made by a sold piece.
+  void SpawnNewTrash();
+
+  int32_t minTrashOnThisArea() const { return _minTrashOnThisArea; }
+  int32_t killRate() const { return _killRate; }
+  int32_t spawnedDuringSession() const { return spawnedDuringSession_; }
+  // Replacements waiting for their delay (the dump and the soak checks).
+  int32_t pendingReplacements() const { return pending_; }
+
+ private:
+  Routine SpawnTrashWithDelay(float time);
+  Vector3 originPoint{0, 0, 0};
+  int32_t spawnedDuringSession_ = 0;
+  int32_t _minTrashOnThisArea = 30;
+  int32_t _killRate = 3;
+  int32_t pending_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,154 @@
+#include "GameFixture.h"
+#include "content/Templates.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/pool/Pool.h"
+#include "game/boat/PlayerMovement.h"
+#include "game/boat/PlayerShip.h"
+#include "game/core/SaveLoadManager.h"
+#include "game/map/Collectible.h"
+#include "game/map/SpawnManager.h"
+
+namespace game::test {
+namespace {
+
+struct SeaTest : GameTest {
+  SpawnManager* MakeSpawner(int areaNumber, bool tutorial = false) {
+    auto* go = GameObject::Create("Area");
+    auto* s = go->AddComponent<SpawnManager>();
+    s->areaNumber = areaNumber;
+    s->tutorial = tutorial;
+    s->trash = content::SmallTrash();
+    s->biggerTrash = content::BigTrash();
+    return s;
+  }
+  int Pieces(SpawnManager* s, const char* name) {
+    int n = 0;
+    for (int i = 0; i < s->transform()->childCount(); ++i)
+      if (s->transform()->GetChild(i)->gameObject()->name().rfind(name, 0) == 0) ++n;
+    return n;
+  }
+};
+
+TEST_F(SeaTest, SpawnerNumbersByKindOfArea) {
+  struct Case {
+    const char* name;
+    bool tutorial;
+    bool cleared;
+    int trashCount;  // the remote "_TrashCount", -1 for the default
+    int expectPieces, expectCap, expectFloor;
+  } cases[] = {
+      {"uncleared, defaults", false, false, -1, 500, 500, 15},
+      {"cleared", false, true, -1, 50, 50, 50},
+      {"tutorial", true, false, -1, 30, 0, 0},
+      {"no trash", false, false, 0, 0, 0, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::World::Get().Reset(true);
+    auto remote = std::make_unique<engine::MemoryRemoteConfig>();
+    if (c.trashCount >= 0) remote->SetInt("_TrashCount", c.trashCount);
+    engine::RemoteConfig::Set(std::move(remote));
+    MapData::mapId = 0;
+    MapData::area_cleared_bitmask = c.cleared ? 0b11 : 0;  // the first c areas count as cleared
+    if (c.cleared) SaveLoadManager::Save();  // the cleared flag is read only with a save
+    SpawnManager* s = MakeSpawner(2, c.tutorial);
+    s->Init();
+    EXPECT_EQ(s->currentTrashOnThisArea, c.expectPieces);
+    EXPECT_EQ(s->maxTrashOnThisArea, c.expectCap);
+    EXPECT_EQ(s->minTrashOnThisArea(), c.expectFloor);
+    EXPECT_EQ(s->transform()->childCount(), c.expectPieces);
+    std::filesystem::remove(SaveLoadManager::SavePath());
+  }
+}
+
+TEST_F(SeaTest, BigPiecesAreAboutSevenPercentExceptInAreaOne) {
+  engine::Random::InitState(3);
+  SpawnManager* first = MakeSpawner(1);
+  first->Init();
+  SpawnManager* second = MakeSpawner(2);
+  second->Init();
+  EXPECT_EQ(Pieces(first, "BigTrash"), 0);
+  const int big = Pieces(second, "BigTrash");
+  EXPECT_GT(big, 15);  // 7 % of 500 is 35
+  EXPECT_LT(big, 60);
+  for (int i = 0; i < second->transform()->childCount(); ++i) {
+    Vector3 p = second->transform()->GetChild(i)->position();
+    EXPECT_LE(Vector2(p.x, p.z).magnitude(), 20.01f);  // inside the spawn disc
+  }
+}
+
+TEST_F(SeaTest, ReplacementsLowerTheCapButNeverBelowTheFloorPlusOne) {
+  auto remote = std::make_unique<engine::MemoryRemoteConfig>();
+  remote->SetInt("_TrashCount", 20);
+  remote->SetInt("_MinumumTrashCount", 15);
+  engine::RemoteConfig::Set(std::move(remote));
+  MapData::mapId = 0;
+  SpawnManager* s = MakeSpawner(2);
+  s->Init();
+  ASSERT_EQ(s->maxTrashOnThisArea, 20);
+  // Sell pieces one by one, as the bin does; follow the replacements for a minute.
+  for (int i = 0; i < 19; ++i) {
+    s->currentTrashOnThisArea -= 1;
+    s->SpawnNewTrash();
+  }
+  for (int f = 0; f < 60 * 20; ++f) RunFrames(1);
+  EXPECT_EQ(s->maxTrashOnThisArea, 16);  // the floor (15) plus one
+  EXPECT_LE(s->currentTrashOnThisArea, s->maxTrashOnThisArea);
+  EXPECT_EQ(s->pendingReplacements(), 0);
+}
+
+TEST_F(SeaTest, APieceHandedToTheBinTwiceAsksForOneReplacement) {
+  MapData::mapId = 0;
+  SpawnManager* s = MakeSpawner(2);
+  s->maxTrashOnThisArea = 5;
+  s->Spawn();
+  auto* piece = s->transform()->GetChild(0)->gameObject()->GetComponent<Collectible>();
+  ASSERT_NE(piece, nullptr);
+  EXPECT_TRUE(piece->CompareTag("Enemy"));
+  piece->Trash();
+  piece->Trash();
+  EXPECT_EQ(s->spawnedDuringSession(), 1);
+  RunFrames(2);
+  EXPECT_FALSE(engine::Pool::IsSpawned(piece->gameObject()));  // back in the pool
+}
+
+TEST_F(SeaTest, APieceRisesFromBelowAndCollectingItStopsItsPhysics) {
+  MapData::mapId = 0;
+  SpawnManager* s = MakeSpawner(2);
+  s->maxTrashOnThisArea = 5;
+  s->Spawn();
+  Transform* t = s->transform()->GetChild(0);
+  EXPECT_NEAR(t->position().y, -10.0f, 1e-3f);
+  RunFrames(61);
+  EXPECT_NEAR(t->position().y, 0.0f, 1e-3f);
+  auto* piece = t->gameObject()->GetComponent<Collectible>();
+  auto* holder = GameObject::Create("Hold");
+  piece->CollectTrash(holder->transform(), {0, 1, 0});
+  EXPECT_TRUE(piece->CompareTag("Untagged"));
+  EXPECT_TRUE(t->gameObject()->GetComponent<engine::Rigidbody>()->isKinematic());
+  RunFrames(20);
+  EXPECT_EQ(t->parent(), holder->transform());
+  EXPECT_NEAR(t->localPosition().y, 1.0f, 1e-3f);
+}
+
+TEST(PlayerShipTable, StartPositionsByMapAndUnlockedAreas) {
+  struct Case {
+    int map, unlocked;
+    bool has;
+    float x, z;
+  } cases[] = {{0, 1, true, -11.7f, -1.95f}, {2, 3, true, 81.0f, 38.6f},
+               {3, 1, true, -11.7f, -3.6f},  {3, 6, true, 12.1f, 47.84f},
+               {3, 7, false, 0, 0},          {-1, 1, false, 0, 0},
+               {1, 8, false, 0, 0},          {1, 0, false, 0, 0}};
+  for (const Case& c : cases) {
+    Vector3 p;
+    EXPECT_EQ(PlayerShip::StartPosition(c.map, c.unlocked, p), c.has) << c.map << " " << c.unlocked;
+    if (c.has) {
+      EXPECT_FLOAT_EQ(p.x, c.x);
+      EXPECT_FLOAT_EQ(p.z, c.z);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game::test
