@@ -12,7 +12,21 @@ MeshRenderer::MeshRenderer() : mesh_(Mesh::Primitive(MeshKind::Box)) {
   RenderWorld::Register(this);
 }
 MeshRenderer::~MeshRenderer() {
+  RenderWorld::DeactivateRenderer(this);
   RenderWorld::Unregister(this);
+}
+
+void MeshRenderer::OnActivation(bool active) {
+  if (active) {
+    RenderWorld::ActivateRenderer(this);
+    return;
+  }
+  RenderWorld::DeactivateRenderer(this);
+  SetVisible(false);
+}
+
+void MeshRenderer::OnComponentDestroy() {
+  RenderWorld::DeactivateRenderer(this);
 }
 
 bool MeshRenderer::isActiveAndEnabled() const {

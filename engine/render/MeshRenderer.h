@@ -70,6 +70,11 @@ class MeshRenderer : public Component {
   float GetBlendShapeWeight(int index) const;
   void SetBlendShapeWeight(int index, float weight);
 
+ protected:
+  // Only renderers on active objects are walked each frame.
+  void OnActivation(bool active) override;
+  void OnComponentDestroy() override;
+
  private:
   friend class RenderWorld;
   bool CheckShapeIndex(int index) const;
@@ -87,6 +92,7 @@ class MeshRenderer : public Component {
   bool ownsMaterial_ = false;
   std::vector<Shape> blendShapes_;
 
+  int activeIndex_ = -1;  // place in RenderWorld's list of active renderers
   mutable bool boundsValid_ = false;
   mutable uint32_t boundsStamp_ = 0;
   mutable Bounds worldBounds_;

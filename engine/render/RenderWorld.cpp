@@ -51,8 +51,42 @@ void RenderWorld::Register(T* component) {
 
 template <typename T>
 void RenderWorld::Unregister(T* component) {
-  std::erase(List<T>(), component);
+  std::vector<T*>& list = List<T>();
+  // Most recent first: a level torn down frees its newest objects first.
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (*it == component) {
+      list.erase(std::next(it).base());
+      break;
+    }
+  }
   --liveCount_;
+}
+
+namespace {
+std::vector<MeshRenderer*>& Active() {
+  static auto* list = new std::vector<MeshRenderer*>();
+  return *list;
+}
+}  // namespace
+
+const std::vector<MeshRenderer*>& RenderWorld::ActiveRenderers() {
+  return Active();
+}
+
+void RenderWorld::ActivateRenderer(MeshRenderer* r) {
+  if (r->activeIndex_ >= 0) return;
+  r->activeIndex_ = static_cast<int>(Active().size());
+  Active().push_back(r);
+}
+
+void RenderWorld::DeactivateRenderer(MeshRenderer* r) {
+  if (r->activeIndex_ < 0) return;
+  std::vector<MeshRenderer*>& list = Active();
+  MeshRenderer* last = list.back();
+  list[static_cast<std::size_t>(r->activeIndex_)] = last;
+  last->activeIndex_ = r->activeIndex_;
+  list.pop_back();
+  r->activeIndex_ = -1;
 }
 
 #define TT_RENDER_COMPONENT(T)                             \
@@ -119,11 +153,11 @@ void RenderWorld::UpdateVisibility() {
   std::vector<View> views;
   for (Camera* c : Camera::allCameras()) views.push_back({c->frustum(), c});
 
-  for (const Ref<MeshRenderer>& ref : Snapshot<MeshRenderer>()) {
-    MeshRenderer* r = ref.get();
-    if (!r) continue;
+  // Decide first, then tell: a visibility message may change the list.
+  std::vector<std::pair<Ref<MeshRenderer>, bool>> changes;
+  for (MeshRenderer* r : Active()) {
     bool seen = false;
-    if (r->isActiveAndEnabled() && r->mesh()) {
+    if (r->enabled_ && r->born_ && r->mesh()) {
       const Bounds box = r->bounds();
       const int layer = r->gameObject()->layer();
       for (const View& v : views)
@@ -132,15 +166,17 @@ void RenderWorld::UpdateVisibility() {
           break;
         }
     }
-    r->SetVisible(seen);
+    if (seen != r->visible_) changes.emplace_back(r, seen);
   }
+  for (auto& [ref, seen] : changes)
+    if (MeshRenderer* r = ref.get()) r->SetVisible(seen);
 }
 
 std::vector<RenderWorld::DrawItem> RenderWorld::CollectDrawItems(const Camera* camera) {
   std::optional<Frustum> frustum;
   if (camera) frustum = camera->frustum();
   std::vector<DrawItem> out;
-  for (MeshRenderer* r : List<MeshRenderer>()) {
+  for (MeshRenderer* r : Active()) {
     if (!r->isActiveAndEnabled() || !r->mesh()) continue;
     const int layer = r->gameObject()->layer();
     if (camera && (!camera->DrawsLayer(layer) || !frustum->Intersects(r->bounds()))) continue;

@@ -64,6 +64,10 @@ class RenderWorld {
   // The enabled renderers on active objects that have a mesh, in creation order. With
   // a camera, only those on a layer in its cullingMask and inside its frustum.
   static std::vector<DrawItem> CollectDrawItems(const Camera* camera = nullptr);
+  // The renderers on active objects (in no particular order): what each frame walks.
+  static const std::vector<MeshRenderer*>& ActiveRenderers();
+  static void ActivateRenderer(MeshRenderer* r);
+  static void DeactivateRenderer(MeshRenderer* r);
   // Enabled cameras on active objects, lowest depth first (ties: creation order).
   static std::vector<Camera*> CamerasInDrawOrder();
 
