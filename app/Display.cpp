@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/AdOverlay.h"
 #include "app/Session.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
@@ -63,6 +64,7 @@ int RunWindowed(Session& session) {
     return 2;
   }
   if (!SetUpSession(session)) return 2;
+  AddAdOverlay();
   auto rumble = window.hapticsBackend();
   engine::Haptics::SetBackend([rumble](engine::HapticType t) { Rumble(rumble, t); });
   const auto& o = session.options();
@@ -71,12 +73,13 @@ int RunWindowed(Session& session) {
     const float dt = window.BeginFrame();
     session.Frame(dt);
     window.Render();
-    if (!shot && engine::Time::timeAsDouble() >= o.screenshotAt) {
+    if (!shot && engine::Time::unscaledTimeAsDouble() >= o.screenshotAt) {
       if (!window.SaveScreenshot(o.screenshot, error)) std::cerr << "tidytides: " << error << "\n";
       shot = true;
     }
     window.Present();
     if (session.quitRequested()) break;
+    if (o.seconds && engine::Time::unscaledTimeAsDouble() >= *o.seconds) break;
   }
   engine::Haptics::SetBackend(nullptr);
   session.Shutdown();

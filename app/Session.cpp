@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/EconomyCommands.h"
 #include "app/GameCommands.h"
 #include "app/InputCommands.h"
 #include "content/Scenes.h"
@@ -39,6 +40,7 @@ Session::Session(Options options) : options_(std::move(options)) {
   RegisterBuiltInCommands();
   RegisterInputCommands(*this);
   RegisterGameCommands(*this);
+  RegisterEconomyCommands(*this);
 }
 
 Session::~Session() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/Layers.h"
+#include "content/Pickups.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/boat/PlayerMovement.h"
 #include "game/boat/PlayerShip.h"
+#include "game/boat/TrashController.h"
 #include "game/map/Collectible.h"
 
 namespace content {
@@ -162,7 +164,7 @@ GameObject* BuildBoat(Transform* parent) {
   };
   collider("Hull", kPlayerBody, "Player", {0, 0, 0}, {2, 1, 4}, false);
   collider("Zone", kInteractable, "Interactable", {0, 0, 0}, {2.5f, 2, 4.5f}, true);
-  collider("Scoop", kScoop, "Untagged", {0, 0, 2.4f}, {2.4f, 1, 1.2f}, true);
+  GameObject* scoop = collider("Scoop", kScoop, "Untagged", {0, 0, 2.4f}, {2.4f, 1, 1.2f}, true);
   // The push field: solid on layer 6, where the trash's PushTrashes shoves the piece
   // away. Off (the collider, not the object) until the hold is full.
   GameObject* push = GameObject::Create("PushField", boat->transform());
@@ -177,6 +179,29 @@ GameObject* BuildBoat(Transform* parent) {
   auto* cs = collectorBody->AddComponent<SphereCollider>();
   cs->set_radius(2.0f);
   cs->set_isTrigger(true);
+
+  auto* trash = boat->AddComponent<game::TrashController>();
+  GameObject* anchor = GameObject::Create("CollectPoint", boat->transform());
+  anchor->transform()->set_localPosition({0, 0.5f, -1.2f});
+  trash->trashCollectPosition = anchor->transform();
+  trash->trashCollectCollider = scoop->GetComponent<BoxCollider>();
+  trash->pushCollider = pushSphere;
+  trash->cashPrefab = CashBundle();
+  trash->coinPrefab = CoinPickup();
+  // The scene's stacking spots: the wide layout everywhere; the small ranks write
+  // their own over the first 61.
+  trash->collectPositions.clear();
+  const float rowX[] = {0.0f, 0.0f, 0.8f, -0.8f, 1.5f, -1.5f};
+  const float rowZ[] = {-0.1f, 0.5f, 1.0f, 1.4f, 1.8f, 2.3f, 2.6f, 2.9f};
+  for (int row = 0; row < 13; ++row)  // 78 spots: five more rows at 3.2
+    for (float x : rowX) trash->collectPositions.push_back({x, 0, row < 8 ? rowZ[row] : 3.2f});
+  GameObject* label = GameObject::CreateWith<RectTransform>("Load", boat->transform());
+  label->transform()->set_localPosition({0, 3.0f, 0});
+  auto* loadText = label->AddComponent<Text>();
+  loadText->fontSize = 48;
+  loadText->alignment = TextAnchor::MiddleCenter;
+  loadText->color = Color::white;
+  trash->trashSize = loadText;
 
   auto* ship = boat->AddComponent<game::PlayerShip>();
   GameObject* models = GameObject::Create("Models", boat->transform());

@@ -29,7 +29,7 @@ void Joystick::Start() {
   }
   FirstTouch = transform()->Find("FirstTouch");
   Drag = transform()->Find("Drag");
-  dragPoint_ = firstPoint_;
+  dragScreen_ = firstScreen_;
   if (Transform* f = FirstTouch.get()) f->set_localRotation(Quaternion::identity);
   if (Transform* d = Drag.get()) {
     d->set_localRotation(Quaternion::identity);
@@ -53,15 +53,14 @@ void Joystick::OnBeginDrag(engine::PointerEventData& e) {
   (void)e;
   const Vector3 p = engine::Input::mousePosition();
   firstScreen_ = Vector2(p.x, p.y);
-  firstPoint_ = WorldPointOf(firstScreen_);
   PlaceWidget(FirstTouch.get(), firstScreen_);
 }
 
 void Joystick::OnDrag(engine::PointerEventData& e) {
   (void)e;
   const Vector3 p = engine::Input::mousePosition();
-  dragPoint_ = WorldPointOf(Vector2(p.x, p.y));
-  PlaceWidget(Drag.get(), Vector2(p.x, p.y));
+  dragScreen_ = Vector2(p.x, p.y);
+  PlaceWidget(Drag.get(), dragScreen_);
 }
 
 void Joystick::OnEndDrag(engine::PointerEventData& e) {
@@ -70,12 +69,12 @@ void Joystick::OnEndDrag(engine::PointerEventData& e) {
 }
 
 void Joystick::OnShownAd() {
-  dragPoint_ = firstPoint_;
+  dragScreen_ = firstScreen_;
   PlaceWidget(Drag.get(), firstScreen_);
 }
 
 Vector2 Joystick::Direction() const {
-  const Vector3 d = dragPoint_ - firstPoint_;
+  const Vector3 d = dragPoint() - firstPoint();
   const float r = d.magnitude();
   // Clockwise on screen from "up": positive when up x d points along the normal.
   float a = Vector3::Angle(up_, d);

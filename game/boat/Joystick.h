@@ -30,7 +30,7 @@ class Joystick : public Behaviour,
   Vector3 canvasNormal{0, 0, -1};
 
   // Squared world distance between base and handle on the canvas plane.
-  float sqrMagnitude() const { return (dragPoint_ - firstPoint_).sqrMagnitude(); }
+  float sqrMagnitude() const { return (dragPoint() - firstPoint()).sqrMagnitude(); }
   Vector2 Direction() const;
 
   void Awake() override;
@@ -41,16 +41,16 @@ class Joystick : public Behaviour,
   // An ad took the screen: the handle snaps back to the base.
   void OnShownAd();
 
-  // The joystick's world points, for tests and the dump.
-  Vector3 firstPoint() const { return firstPoint_; }
-  Vector3 dragPoint() const { return dragPoint_; }
+  // The world points of base and handle on the canvas plane as the camera is now: the
+  // canvas moves with the camera, so they follow it.
+  Vector3 firstPoint() const { return WorldPointOf(firstScreen_); }
+  Vector3 dragPoint() const { return WorldPointOf(dragScreen_); }
 
  private:
   Vector3 WorldPointOf(const Vector2& screen) const;
   void PlaceWidget(Transform* widget, const Vector2& screen);
-  Vector3 firstPoint_{0, 0, 0};
-  Vector3 dragPoint_{0, 0, 0};
   Vector2 firstScreen_{0, 0};
+  Vector2 dragScreen_{0, 0};
   Vector3 up_{0, 1, 0};
 };
 

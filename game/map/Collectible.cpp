@@ -44,6 +44,8 @@ void Collectible::Awake() {
 }
 
 void Collectible::Start() {
+  // A piece scooped up in the frame it appeared already belongs to the hold.
+  if (!CompareTag("Enemy")) return;
   if (SpawnManager* s = spawnedFrom.get()) transform()->SetParent(s->transform());
 }
 
@@ -80,6 +82,8 @@ void Collectible::OnSpawned() {
 
 void Collectible::CollectTrash(Transform* collectorCollider, const Vector3& localTarget) {
   _tween.Kill();
+  // A piece taken while it still rises stops rising: its flight into the hold owns it.
+  engine::Tweens::KillTweensOf(transform());
   gameObject()->set_tag("Untagged");
   if (engine::Rigidbody* rb = _rb.get()) {
     rb->set_isKinematic(true);
