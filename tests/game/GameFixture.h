@@ -52,8 +52,8 @@ class GameTest : public ::testing::Test {
     engine::DateTime::ResetClock();
     std::filesystem::remove_all(dir_);
   }
-  void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) engine::World::Get().Tick(1.0f / 60.0f);
+  void RunFrames(int n, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < n; ++i) engine::World::Get().Tick(dt);
   }
   bool Logged(const std::string& text) const {
     for (auto& l : lines_)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../GameFixture.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
@@ -28,23 +29,13 @@ namespace game::test {
 
 // A fresh world, a temporary data folder, default statics, recording services and
 // the log captured.
-class ServicesTest : public ::testing::Test {
+class ServicesTest : public GameTest {
  protected:
   void SetUp() override {
-    engine::Debug::SetEcho(false);
-    engine::World::Get().Reset(true);
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tt-services-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::Application::set_persistentDataPath(dir_.string());
-    engine::Resources::SetRoot(std::string(TT_ASSETS_DIR) + "/resources");
-    engine::Prefs().Open(dir_ / "prefs.json");
+    GameTest::SetUp();
     auto remote = std::make_unique<engine::MemoryRemoteConfig>();
     remote_ = remote.get();
     engine::RemoteConfig::Set(std::move(remote));
-    MapData::ResetToInitial();
     AdManager::miniGameRunning = nullptr;
     AdManager::wheelPanelActive = nullptr;
     auto ads = std::make_unique<engine::RecordingAdProvider>();
@@ -56,22 +47,15 @@ class ServicesTest : public ::testing::Test {
     auto social = std::make_unique<engine::RecordingSocialEvents>();
     social_ = social.get();
     engine::SocialEvents::Set(std::move(social));
-    logs_ = engine::Debug::OnMessage().Connect(
-        [this](const engine::LogEntry& e) { lines_.push_back(e); });
   }
   void TearDown() override {
-    logs_.Disconnect();
-    engine::World::Get().Reset(true);
+    GameTest::TearDown();
     engine::Ads::Set(nullptr);
     engine::Analytics::Set(nullptr);
     engine::SocialEvents::Set(nullptr);
     engine::RemoteConfig::Set(nullptr);
     AdManager::miniGameRunning = nullptr;
     AdManager::wheelPanelActive = nullptr;
-    std::filesystem::remove_all(dir_);
-  }
-  void RunFrames(int n, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < n; ++i) engine::World::Get().Tick(dt);
   }
   // Quarter-second frames keep game time exact in binary floating point.
   void AdvanceTo(double t) {
@@ -83,13 +67,10 @@ class ServicesTest : public ::testing::Test {
       if (l.type == type) out.push_back(l.message);
     return out;
   }
-  std::filesystem::path dir_;
   engine::MemoryRemoteConfig* remote_ = nullptr;
   engine::RecordingAdProvider* ads_ = nullptr;
   engine::RecordingAnalytics* analytics_ = nullptr;
   engine::RecordingSocialEvents* social_ = nullptr;
-  std::vector<engine::LogEntry> lines_;
-  engine::Connection logs_;
 };
 
 }  // namespace game::test
