@@ -218,6 +218,25 @@ TEST_F(StartupTest, TheMessageBoardShowsItsTextAndStaysUp) {
   EXPECT_TRUE(board->activeSelf());  // nothing hides it again
 }
 
+TEST_F(StartupTest, EnteringTheMainMenuTwiceBuildsTheLevelTwice) {
+  content::RegisterScenes();
+  engine::SceneManager::LoadScene(content::kGameScene);
+  LevelManager* lm = LevelManager::Instance();
+  lm->tutorialLevel = TestLevel("Tutorial");
+  int loaded = 0, built = 0;
+  auto a = lm->LevelLoaded.Connect([&](BaseLevel*) { ++loaded; });
+  auto b = BaseLevel::OnBuild.Connect([&](BaseLevel*) { ++built; });
+  RunFrames(1);
+  engine::Ref<BaseLevel> first = lm->CurrentLevel;
+  GameManager::Instance()->OnContinue();  // MAIN_MENU again
+  EXPECT_EQ(loaded, 2);
+  EXPECT_EQ(built, 2);
+  EXPECT_NE(lm->CurrentLevel.get(), first.get());
+  EXPECT_FALSE(lm->CurrentLevel->IsActive);  // built, not activated
+  RunFrames(1);
+  EXPECT_FALSE(first);  // the old one left at the end of the frame
+}
+
 TEST(LevelController, TheBuildRenameKeepsTheZoneName) {
   struct Case {
     const char* in;
