@@ -7,6 +7,7 @@
 
 #include "content/Layers.h"
 #include "content/Templates.h"
+#include "content/UiBuild.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/core/Resources.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/BaseLevel.h"
 #include "game/map/AreaController.h"
+#include "game/map/Progress.h"
 #include "game/map/SpawnManager.h"
 
 namespace content {
@@ -102,6 +104,9 @@ GameObject* BuildLevel(const json& data, Transform* parent) {
   auto* level = root->AddComponent<game::LevelController>();
   auto* areas = root->AddComponent<game::AreaController>();
   level->_areaController = areas;
+  auto* progress = root->AddComponent<game::Progress>();
+  progress->tutorial = tutorial;
+  level->_progress = progress;
   GameObject* content = GameObject::Create("Content", root->transform());
   level->LevelParent = content->transform();
 
@@ -131,7 +136,31 @@ GameObject* BuildLevel(const json& data, Transform* parent) {
     areas->areas.push_back(area);
     level->Areas.push_back(area->transform());
     areaObjects.push_back(area);
+    // The area's filth (a dark film over the water, gone once clean) and its trapped
+    // animals (shown once clean).
+    GameObject* filth = GameObject::Create("Filth" + std::to_string(k), content->transform());
+    filth->transform()->set_position(V(a.at("center")) + Vector3(0, 0.02f, 0));
+    filth->transform()->set_localScale({36, 0.01f, 36});
+    Visual(filth, MeshKind::Cylinder, Flat(Color(0.25f, 0.3f, 0.2f, 0.55f)));
+    progress->FilthParticles.push_back(filth);
+    GameObject* critters = GameObject::Create("Critters" + std::to_string(k), content->transform());
+    critters->transform()->set_position(V(a.at("center")));
+    for (int i = 0; i < 3; ++i) {
+      GameObject* fish = GameObject::Create("Animal", critters->transform());
+      fish->transform()->set_localPosition(Quaternion::Euler(0, 120.0f * i, 0) * Vector3(0, 0, 6));
+      fish->transform()->set_localScale({0.8f, 0.5f, 1.4f});
+      Visual(fish, MeshKind::Sphere, Flat(Color(1.0f, 0.55f, 0.7f, 1)));
+    }
+    critters->SetActive(false);
+    progress->Critters.push_back(critters);
   }
+  GameObject* canvas = MakeCanvas("LevelCanvas", 5);
+  canvas->transform()->SetParent(content->transform(), false);
+  engine::Text* message =
+      MakeText("AreaMessage", canvas->transform(), Rect::At({0.5f, 0.7f}, {0, 0}, {900, 140}),
+               "Area clean!", 90, Color(1, 1, 0.6f, 1));
+  message->gameObject()->SetActive(false);
+  progress->areaMessage = message->gameObject();
   // Locks: the pay zone sits in the area before, the barrier rings the locked area.
   for (std::size_t k = 1; k < list.size(); ++k) {
     const json& a = list[k];

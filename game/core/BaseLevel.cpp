@@ -2,6 +2,7 @@
 
 #include "game/boat/PlayerShip.h"
 #include "game/map/AreaController.h"
+#include "game/map/Progress.h"
 
 namespace game {
 
@@ -49,7 +50,7 @@ void LevelController::Build() {
   gameObject()->set_name(RenameForBuild(gameObject()->name()));
   Player = GetComponentInChildren<PlayerShip>();
   if (AreaController* a = _areaController.get()) a->Init();
-  // The clearing thresholds initialise here, between the areas and the boat.
+  if (Progress* p = _progress.get()) p->Init();
   if (PlayerShip* ship = Player.get()) ship->Init();
   // The filth layer initialises here, after the boat.
   BaseLevel::Build();

@@ -1,0 +1,77 @@
+#include "game/map/Progress.h"
+
+#include "game/boat/TrashController.h"
+#include "game/core/GameManager.h"
+#include "game/core/TuningKeys.h"
+#include "game/map/AreaController.h"
+#include "game/map/MapData.h"
+#include "game/map/SpawnManager.h"
+
+namespace game {
+
+namespace {
+constexpr float kMessageSeconds = 8.0f;  // how long "area clean" stays up
+}
+
+void Progress::Init() {
+  if (tutorial) {
+    neededPercent = 50.0f;
+    _trashNeededToCleared = 10;
+  } else {
+    neededPercent = Tuning::Float(TuningKey::NeededPercent);
+    const float base =
+        neededPercent * static_cast<float>(Tuning::Int(TuningKey::MaximumTrashCount));
+    _trashNeededToCleared = static_cast<int32_t>(base);
+  }
+  _clearProgress = MapData::ClearProgress(MapData::mapId);
+  for (int a = 0; a < _clearProgress; ++a) {
+    HideFilth(a);
+    StartCoroutine(SpawnCritters(a, 0.1f));
+  }
+  Listen(TrashController::OnCollect, [this](SpawnManager* area) { ProgressCheck(area); });
+  _areaController = GetComponentInChildren<AreaController>();
+}
+
+void Progress::HideFilth(int areaIndex) {
+  if (FilthParticles.empty()) return;
+  const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(std::max(areaIndex, 0)),
+                                              FilthParticles.size() - 1);
+  if (GameObject* f = FilthParticles[i].get()) f->SetActive(false);
+}
+
+void Progress::ProgressCheck(SpawnManager* area) {
+  if (!area || area->isClear) return;
+  const int n = area->areaNumber;
+  if (n < 1 || n > static_cast<int>(multiplier.size())) return;
+  const float threshold =
+      multiplier[static_cast<std::size_t>(n - 1)] * static_cast<float>(_trashNeededToCleared);
+  if (threshold > static_cast<float>(area->currentTrashOnThisArea)) {
+    area->isClear = true;
+    AreaCleared(n);
+  }
+}
+
+void Progress::AreaCleared(int areaNumber) {
+  OnAreaCleared.Invoke(areaNumber);
+  _clearProgress = MapData::ClearProgress(MapData::mapId);
+  HideFilth(areaNumber - 1);
+  StartCoroutine(SpawnCritters(areaNumber - 1, 0.5f));
+  StartCoroutine(ShowClearedMessage());
+  if (tutorial) return;
+  GameManager::Instance()->EnableRankSystem();
+  // The unlock camera shows the next area's pay zone here (area unlocking).
+}
+
+Routine Progress::SpawnCritters(int areaIndex, float delay) {
+  co_await WaitSeconds{delay};
+  if (areaIndex >= 0 && static_cast<std::size_t>(areaIndex) < Critters.size())
+    if (GameObject* c = Critters[static_cast<std::size_t>(areaIndex)].get()) c->SetActive(true);
+}
+
+Routine Progress::ShowClearedMessage() {
+  if (GameObject* m = areaMessage.get()) m->SetActive(true);
+  co_await WaitSeconds{kMessageSeconds};
+  if (GameObject* m = areaMessage.get()) m->SetActive(false);
+}
+
+}  // namespace game
