@@ -1,7 +1,9 @@
 #include "content/Layers.h"
 #include "content/Levels.h"
 #include "content/Scenes.h"
+#include "content/Screens.h"
 #include "content/UiBuild.h"
+#include "engine/pool/Pool.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/Light.h"
@@ -11,6 +13,7 @@
 #include "game/core/CurrencyManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/map/Collectible.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/UIManager.h"
@@ -64,6 +67,9 @@ void BuildGameScene(engine::Scene&) {
   GameObject::Create("UIManager")->AddComponent<UIManager>();
   GameObject::Create("AdManager")->AddComponent<AdManager>();
   GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+  BuildScreens(hud->transform());
+  // The pool of trash and cash: its inactive instances go when the map changes.
+  engine::Pool::Root()->gameObject()->AddComponent<PoolExtension>();
 }
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/BaseLevel.h"
 #include "game/map/AreaController.h"
+#include "game/map/AreaUnlocker.h"
 #include "game/map/Progress.h"
 #include "game/map/SpawnManager.h"
 
@@ -176,6 +177,10 @@ GameObject* BuildLevel(const json& data, Transform* parent) {
     off->transform()->set_localScale({4, 0.05f, 4});
     Visual(off, MeshKind::Box, Flat(Color(0.5f, 0.5f, 0.5f, 1)));
     on->SetActive(false);
+    auto* unlocker = pay->AddComponent<game::AreaUnlocker>();
+    unlocker->areaNumber = static_cast<int>(k) + 1;
+    // Not usable until the area before it is clean.
+    pay->GetComponent<BoxCollider>()->set_enabled(false);
     GameObject* label = GameObject::CreateWith<RectTransform>("Price", pay->transform());
     label->transform()->set_localPosition({0, 2.5f, 0});
     auto* text = label->AddComponent<engine::Text>();

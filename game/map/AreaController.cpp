@@ -1,10 +1,13 @@
 #include "game/map/AreaController.h"
 
+#include "engine/render/VirtualCamera.h"
 #include "engine/ui/Text.h"
+#include "game/core/CurrencyManager.h"
 #include "game/core/SaveLoadManager.h"
 #include "game/core/TuningKeys.h"
 #include "game/map/MapData.h"
 #include "game/map/SpawnManager.h"
+#include "game/services/AnalyticsManager.h"
 
 namespace game {
 
@@ -15,6 +18,107 @@ void AreaController::Init() {
   if (!areas.empty())
     if (GameObject* first = areas[0].get())
       if (auto* s = first->GetComponent<SpawnManager>()) s->Init();
+}
+
+void AreaController::Awake() {
+  RegisterInvokable("DisableUnlockCamera", [this] { DisableUnlockCamera(); });
+}
+
+void AreaController::SetLabel(std::size_t j) {
+  if (j >= areaPriceTexts.size() || j >= areaPrices.size()) return;
+  if (engine::Text* label = areaPriceTexts[j].get()) {
+    const int32_t paid = j < areaPaidAmounts.size() ? areaPaidAmounts[j] : 0;
+    label->text = std::to_string(areaPrices[j] - paid);
+  }
+}
+
+void AreaController::PayForArea(int j, int amount) {
+  if (j < 0 || static_cast<std::size_t>(j) >= areaPrices.size() ||
+      static_cast<std::size_t>(j) >= areaPaidAmounts.size())
+    return;
+  const auto ju = static_cast<std::size_t>(j);
+  if (areaPrices[ju] == areaPaidAmounts[ju]) Unlock(j + 1);
+  CurrencyManager* money = CurrencyManager::Instance();
+  if (money->Balance() <= 0) return;
+  if (timer >= 0.0f) {
+    timer -= Time::deltaTime();
+    return;
+  }
+  const int32_t paid = areaPaidAmounts[ju];
+  const int32_t price = areaPrices[ju];
+  if (paid < price) {
+    if (paid + amount > price) amount = price - paid;
+    if (money->Balance() < amount) amount = money->Balance();
+    areaPaidAmounts[ju] += amount;
+    money->Spend(amount, CurrencyType::Cash);
+    SetLabel(ju);
+  } else {
+    Unlock(j + 1);
+  }
+  timer = 0.001f;
+}
+
+void AreaController::Unlock(int k) {
+  if (k == 4) MapData::UnlockMap();
+  const auto ku = static_cast<std::size_t>(k);
+  if (ku < areas.size())
+    if (GameObject* a = areas[ku].get()) {
+      a->SetActive(true);
+      if (auto* s = a->GetComponent<SpawnManager>()) s->Init();
+    }
+  if (ku >= 1 && ku - 1 < areaObjectsOnWater.size())
+    if (GameObject* o = areaObjectsOnWater[ku - 1].get()) o->SetActive(false);
+  if (ku >= 1 && ku - 1 < areaUnlockColliders.size())
+    if (GameObject* o = areaUnlockColliders[ku - 1].get()) o->SetActive(true);
+  ActivateFocusCamera(k);
+  OnAreaUnlock.Invoke(k);
+  AnalyticsManager::SendCustomEvent("Area_Unlocked", 7 * MapData::mapId + k + 2, {});
+  SaveLoadManager::Save();
+}
+
+void AreaController::ActivateFocusCamera(int k) {
+  engine::VirtualCamera* cam = focusCamera.get();
+  if (!cam) return;
+  if (static_cast<std::size_t>(k) < areas.size())
+    if (GameObject* a = areas[static_cast<std::size_t>(k)].get()) cam->follow = a->transform();
+  cam->gameObject()->SetActive(true);
+  cam->priority = 11;
+  StartCoroutine(CloseCamera(k));
+}
+
+Routine AreaController::CloseCamera(int cameraNumber) {
+  (void)cameraNumber;
+  co_await WaitSeconds{2.0f};
+  if (engine::VirtualCamera* cam = focusCamera.get()) cam->priority = 0;
+}
+
+void AreaController::SetPaidAmounts() {
+  std::string text;
+  for (std::size_t j = 0; j < areaPaidAmounts.size(); ++j) {
+    if (j) text += ' ';
+    text += std::to_string(areaPaidAmounts[j]);
+  }
+  MapData::SetPaidAmounts(text);
+  SaveLoadManager::Save();
+}
+
+void AreaController::ActivateUnlockCameraCaller(int areaIndex) {
+  StartCoroutine(ActivateUnlockCamera(areaIndex));
+}
+
+Routine AreaController::ActivateUnlockCamera(int areaIndex) {
+  co_await WaitSeconds{4.0f};
+  if (areaIndex < 0 || static_cast<std::size_t>(areaIndex) >= areaObjectsOnWater.size()) co_return;
+  engine::VirtualCamera* cam = unlockCamera.get();
+  if (!cam) co_return;
+  if (GameObject* o = areaObjectsOnWater[static_cast<std::size_t>(areaIndex)].get())
+    cam->follow = o->transform();
+  cam->gameObject()->SetActive(true);
+  Invoke("DisableUnlockCamera", 2.0f + 5.0f * Time::deltaTime());
+}
+
+void AreaController::DisableUnlockCamera() {
+  if (engine::VirtualCamera* cam = unlockCamera.get()) cam->gameObject()->SetActive(false);
 }
 
 void AreaController::SetAreaPrices() {

@@ -30,9 +30,24 @@ class AreaController : public Behaviour {
   void Init();
   const std::vector<int32_t>& paidAmounts() const { return areaPaidAmounts; }
 
+  // One instalment towards price index j (area j + 1), from a pay zone's physics step.
+  void PayForArea(int j, int amount);
+  // Stores the paid amounts in the map model and writes the save file.
+  void SetPaidAmounts();
+  void ActivateUnlockCameraCaller(int areaIndex);
+  void DisableUnlockCamera();
+
+  void Awake() override;
+  void OnApplicationQuit() override { SetPaidAmounts(); }
+
  private:
   void SetAreaPrices();
   void AreaUnlockedAtStart();
+  void Unlock(int k);
+  void ActivateFocusCamera(int k);
+  Routine CloseCamera(int cameraNumber);
+  Routine ActivateUnlockCamera(int areaIndex);
+  void SetLabel(std::size_t j);
   float timer = 0.0f;
   std::vector<int32_t> areaPaidAmounts = std::vector<int32_t>(6, 0);
 };

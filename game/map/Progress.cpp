@@ -59,7 +59,7 @@ void Progress::AreaCleared(int areaNumber) {
   StartCoroutine(ShowClearedMessage());
   if (tutorial) return;
   GameManager::Instance()->EnableRankSystem();
-  // The unlock camera shows the next area's pay zone here (area unlocking).
+  if (AreaController* a = _areaController.get()) a->ActivateUnlockCameraCaller(areaNumber - 1);
 }
 
 Routine Progress::SpawnCritters(int areaIndex, float delay) {

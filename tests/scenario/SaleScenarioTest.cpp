@@ -26,6 +26,8 @@ TEST_F(ScenarioTest, AFullHoldSoldAtTheBinPaysTwelveCashPickUps) {
     // off its aim while the camera follows the boat, so the way to the bin is a string
     // of short presses, each aimed afresh; once there they keep the boat at the bin.
     std::ofstream out(script);
+    out << R"({"t": 0.3, "do": "click", "target": "GameCanvas/MainMenu/PlayButton"})"
+        << "\n";
     out << R"({"t": 0.5, "do": "dump"})"
         << "\n"
         << R"({"t": 1.5, "do": "stick", "dir": [0, 1], "for": 2.5})"

@@ -14,7 +14,8 @@ const json* LastDump(const std::vector<json>& lines) {
 
 TEST_F(ScenarioTest, ANewPlayerSailsTheTutorialWithTheStick) {
   fs::path script = dir / "s.jsonl";
-  std::ofstream(script) << R"({"t": 0.5, "do": "dump"}
+  std::ofstream(script) << R"({"t": 0.3, "do": "click", "target": "GameCanvas/MainMenu/PlayButton"}
+{"t": 0.5, "do": "dump"}
 {"t": 1, "do": "stick", "dir": [0, 1], "for": 3}
 {"t": 4, "do": "dump"}
 )";

@@ -1,0 +1,347 @@
+#include "content/Screens.h"
+
+#include <memory>
+#include <string>
+
+#include "content/UiBuild.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/boat/Joystick.h"
+#include "game/boat/UpgradeManager.h"
+#include "game/ui/EndGameUI.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/MainMenuUI.h"
+#include "game/ui/SettingsPanel.h"
+#include "game/ui/UIButton.h"
+#include "game/ui/UIManager.h"
+
+namespace content {
+
+using namespace game;
+using engine::Button;
+using engine::CanvasGroup;
+using engine::Color;
+using engine::Image;
+using engine::Text;
+using engine::TextAnchor;
+
+namespace {
+
+const Color kWhite(1, 1, 1, 1);
+const Color kInk(0.12f, 0.2f, 0.3f, 1);
+const Color kPanel(0.1f, 0.3f, 0.45f, 0.92f);
+const Color kGreen(0.3f, 0.75f, 0.35f, 1);
+const Color kViolet(0.55f, 0.35f, 0.85f, 1);
+
+engine::SpritePtr SpriteNamed(const std::string& name) {
+  auto s = std::make_shared<engine::Sprite>();
+  s->name = name;
+  return s;
+}
+
+Text* Label(const std::string& name, Transform* parent, const Rect& r, const std::string& text,
+            int size, Color color = kWhite) {
+  Text* t = MakeText(name, parent, r, text, size, color);
+  t->alignment = TextAnchor::MiddleCenter;
+  return t;
+}
+
+Button* MakeButton(const std::string& name, Transform* parent, const Rect& r, Color color,
+                   const std::string& sprite = "") {
+  Image* img = MakeImage(name, parent, r, color, sprite);
+  auto* b = img->gameObject()->AddComponent<Button>();
+  b->targetGraphic = img;
+  return b;
+}
+
+// A counter at the top: icon and number.
+Text* Counter(const std::string& name, Transform* parent, engine::Vector2 pos,
+              const std::string& icon) {
+  Image* bg = MakeImage(name, parent, Rect::At({0, 1}, pos, {300, 100}), Color(0, 0, 0, 0.35f));
+  bg->raycastTarget = false;
+  MakeImage("Icon", bg->transform(), Rect::At({0, 0.5f}, {55, 0}, {80, 80}), kWhite, icon)
+      ->raycastTarget = false;
+  Text* t = Label("Text", bg->transform(), Rect::At({0.5f, 0.5f}, {40, 0}, {200, 90}), "0", 56);
+  t->alignment = TextAnchor::MiddleLeft;
+  return t;
+}
+
+engine::Prefab LevelNodePrefab() {
+  return {"LevelNode", [](Transform* parent) {
+            Image* node = MakeImage("LevelNode", parent,
+                                    Rect{{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {24, 28}},
+                                    Color(1, 1, 1, 0.5f), "circle");
+            MakeImage("Lit", node->transform(), Rect::At({0.5f, 0.5f}, {0, 0}, {20, 20}), kGreen,
+                      "circle");
+            return node->gameObject();
+          }};
+}
+
+SettingsPanel* BuildSettings(Transform* parent) {
+  engine::GameObject* root = MakeWidget("Settings", parent, Rect::Stretch());
+  auto* group = root->AddComponent<CanvasGroup>();
+  MakeImage("Dim", root->transform(), Rect::Stretch(), Color(0, 0, 0, 0.5f));
+  Image* box =
+      MakeImage("Box", root->transform(), Rect::At({0.5f, 0.5f}, {0, 0}, {760, 620}), kPanel);
+  Transform* b = box->transform();
+  Label("Title", b, Rect::At({0.5f, 1}, {0, -80}, {600, 100}), "SETTINGS", 64);
+  auto* panel = root->AddComponent<SettingsPanel>();
+  panel->canvasGroup = group;
+  panel->audioOnSprite = SpriteNamed("sound_on");
+  panel->audioOffSprite = SpriteNamed("sound_off");
+  panel->vibrationOnSprite = SpriteNamed("vibration_on");
+  panel->vibrationOffSprite = SpriteNamed("vibration_off");
+  panel->audioButton = MakeButton("AudioButton", b, Rect::At({0.5f, 0.5f}, {-150, -20}, {200, 200}),
+                                  kWhite, "sound_on");
+  panel->audioButtonImage = panel->audioButton->gameObject()->GetComponent<Image>();
+  panel->vibrationButton = MakeButton(
+      "VibrationButton", b, Rect::At({0.5f, 0.5f}, {150, -20}, {200, 200}), kWhite, "vibration_on");
+  panel->vibrationButtonImage = panel->vibrationButton->gameObject()->GetComponent<Image>();
+  Button* exit = MakeButton("ExitButton", b, Rect::At({1, 1}, {-50, -50}, {90, 90}),
+                            Color(0.85f, 0.3f, 0.3f, 1));
+  Label("X", exit->transform(), Rect::Stretch(), "X", 56);
+  panel->exitButton = exit;
+  return panel;
+}
+
+MainMenuUI* BuildMainMenu(Transform* canvas) {
+  engine::GameObject* root = MakeWidget("MainMenu", canvas, Rect::Stretch());
+  auto* menu = root->AddComponent<MainMenuUI>();
+  Transform* t = root->transform();
+  menu->uiParent = t;
+  menu->canvasGroup = root->AddComponent<CanvasGroup>();
+  menu->Background = MakeImage("Background", t, Rect::Stretch(), Color(0.1f, 0.35f, 0.55f, 1));
+  Image* logo = MakeImage("Logo", t, Rect::At({0.5f, 1}, {0, -420}, {860, 260}), Color(1, 1, 1, 0));
+  logo->raycastTarget = false;
+  Label("LogoText", logo->transform(), Rect::Stretch(), "TIDY TIDES", 130);
+  menu->Logo = logo;
+  menu->LevelText =
+      Label("LevelText", t, Rect::At({0.5f, 0.5f}, {0, 120}, {700, 110}), "Level 0", 80);
+  menu->LevelText->color.a = 0.0f;
+
+  // The strip: a decoration behind the nodes and the nodes' parent on top of it.
+  auto* strip = MakeWidget("LevelNodes", t, Rect::At({0.5f, 0.5f}, {0, 0}, {210, 64}));
+  MakeImage("Decoration", strip->transform(), Rect::Stretch(), Color(0, 0, 0, 0.3f))
+      ->raycastTarget = false;
+  MakeWidget("Nodes", strip->transform(),
+             Rect{{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {42, 0}, {0, 0}});
+  menu->levelNodesContainer = engine::RectTransform::Of(strip);
+  menu->nodePrefab = LevelNodePrefab();
+
+  Image* coins =
+      MakeImage("Balance", t, Rect::At({0, 1}, {190, -90}, {300, 100}), Color(0, 0, 0, 0.35f));
+  coins->raycastTarget = false;
+  MakeImage("Icon", coins->transform(), Rect::At({0, 0.5f}, {55, 0}, {80, 80}), kWhite, "cash")
+      ->raycastTarget = false;
+  menu->CoinText =
+      Label("CoinText", coins->transform(), Rect::At({0.5f, 0.5f}, {40, 0}, {200, 90}), "0", 56);
+
+  // The Play button pops in each time the menu shows.
+  auto* holder = MakeWidget("PlayButton", t, Rect::At({0.5f, 0}, {0, 420}, {520, 200}));
+  holder->AddComponent<UIButton>();
+  Button* play = MakeButton("Button", holder->transform(), Rect::Stretch(), kGreen);
+  MakeImage("Icon", play->transform(), Rect::At({0, 0.5f}, {100, 0}, {110, 110}), kWhite, "play")
+      ->raycastTarget = false;
+  Label("Text", play->transform(), Rect::At({0.5f, 0.5f}, {50, 0}, {300, 150}), "PLAY", 90);
+  menu->PlayButton = play;
+
+  Button* gear =
+      MakeButton("SettingsButton", t, Rect::At({1, 1}, {-100, -90}, {120, 120}), kWhite, "gear");
+  gear->onClick.AddListener([menu] { menu->OpenSettingsMenu(); });
+  menu->SettingsPanel = BuildSettings(t);
+  return menu;
+}
+
+GameUI* BuildHud(Transform* canvas) {
+  engine::GameObject* root = MakeWidget("HUD", canvas, Rect::Stretch());
+  auto* hud = root->AddComponent<GameUI>();
+  Transform* t = root->transform();
+  hud->uiParent = t;
+  hud->canvasGroup = root->AddComponent<CanvasGroup>();
+  hud->balanceText = Counter("CashCounter", t, {190, -90}, "cash");
+  hud->coinText = Counter("CoinCounter", t, {520, -90}, "coin");
+  hud->levelText = Label("LevelText", t, Rect::At({0.5f, 1}, {0, -210}, {500, 80}), "Level 0", 56);
+  Image* bar =
+      MakeImage("ProgressBar", t, Rect::At({0.5f, 1}, {0, -290}, {500, 40}), Color(0, 0, 0, 0.35f));
+  bar->raycastTarget = false;
+  hud->currentLevelText =
+      Label("CurrentLevelText", bar->transform(), Rect::At({0, 0.5f}, {-50, 0}, {80, 60}), "0", 44);
+  hud->nextLevelText =
+      Label("NextLevelText", bar->transform(), Rect::At({1, 0.5f}, {50, 0}, {80, 60}), "1", 44);
+  Image* fill = MakeImage("Fill", bar->transform(), Rect::Stretch(), kGreen);
+  fill->type = Image::Type::Filled;
+  fill->set_fillAmount(0.0f);
+  fill->raycastTarget = false;
+  hud->progressBarFillImage = fill;
+
+  Button* map =
+      MakeButton("MapButton", t, Rect::At({1, 1}, {-100, -90}, {130, 130}), kWhite, "map");
+  map->onClick.AddListener([hud] { hud->ShowMap(true); });
+  hud->mapUIButton = map->gameObject();
+  Image* compass =
+      MakeImage("Compass", t, Rect::At({1, 1}, {-100, -250}, {110, 110}), kWhite, "circle");
+  compass->raycastTarget = false;
+  Image* needle = MakeImage("Minute", compass->transform(),
+                            Rect::At({0.5f, 0.5f}, {0, 0}, {70, 70}), kInk, "arrow");
+  needle->raycastTarget = false;
+  hud->compass = compass->gameObject();
+  hud->_minute = needle->transform();
+  Image* note = MakeImage("MapNotification", t, Rect::At({1, 1}, {-50, -40}, {44, 44}),
+                          Color(0.9f, 0.2f, 0.2f, 1), "circle");
+  note->raycastTarget = false;
+  hud->mapNotification = note->gameObject();
+
+  Button* cheat =
+      MakeButton("CheatButton", t, Rect::At({0, 1}, {110, -200}, {140, 70}), Color(1, 1, 1, 0.25f));
+  Label("Text", cheat->transform(), Rect::Stretch(), "+10K", 40);
+  cheat->onClick.AddListener([] { UpgradeManager::Instance()->CheatButton(); });
+
+  if (Transform* stick = canvas->Find("Joystick"))
+    hud->joystick = stick->gameObject()->GetComponent<Joystick>();
+  if (engine::GameObject* cam = engine::GameObject::Find("Main Camera"))
+    hud->gameCamera = cam->GetComponent<engine::Camera>();
+  return hud;
+}
+
+// One upgrade panel; the caller binds its fields and handlers.
+struct PanelParts {
+  engine::GameObject* root;
+  Button* cash;
+  Button* video;
+  Text* price;
+  Image* bar;
+  engine::GameObject* full;
+  engine::GameObject* upgrade;
+};
+
+PanelParts BuildUpgradePanel(const std::string& name, const std::string& title, Transform* canvas) {
+  Image* box = MakeImage(name, canvas, Rect::At({0.5f, 1}, {0, -700}, {820, 520}), kPanel);
+  Transform* t = box->transform();
+  PanelParts p{};
+  p.root = box->gameObject();
+  Label("Title", t, Rect::At({0.5f, 1}, {0, -60}, {700, 90}), title, 64);
+  Image* bar =
+      MakeImage("RankBar", t, Rect::At({0.5f, 1}, {0, -150}, {680, 40}), Color(0, 0, 0, 0.4f));
+  bar->raycastTarget = false;
+  p.bar = MakeImage("Fill", bar->transform(), Rect::Stretch(), kGreen);
+  p.bar->type = Image::Type::Filled;
+  p.bar->raycastTarget = false;
+  Image* up =
+      MakeImage("UpgradeButton", t, Rect::At({0.5f, 1}, {0, -230}, {400, 70}), Color(0, 0, 0, 0));
+  up->raycastTarget = false;
+  Label("Text", up->transform(), Rect::Stretch(), "UPGRADE", 52);
+  p.upgrade = up->gameObject();
+  Image* full = MakeImage("FullyUpgradedButton", t, Rect::At({0.5f, 0}, {0, 140}, {600, 160}),
+                          Color(0.95f, 0.7f, 0.2f, 1));
+  full->raycastTarget = false;
+  Label("Text", full->transform(), Rect::Stretch(), "MAX", 72);
+  p.full = full->gameObject();
+  p.cash = MakeButton("CashButton", t, Rect::At({0.5f, 0}, {-180, 140}, {320, 160}), kGreen);
+  MakeImage("Icon", p.cash->transform(), Rect::At({0, 0.5f}, {60, 0}, {80, 80}), kWhite, "cash")
+      ->raycastTarget = false;
+  p.price =
+      Label("PriceText", p.cash->transform(), Rect::At({0.5f, 0.5f}, {40, 0}, {220, 120}), "0", 60);
+  p.video = MakeButton("VideoButton", t, Rect::At({0.5f, 0}, {180, 140}, {320, 160}), kViolet);
+  MakeImage("Icon", p.video->transform(), Rect::At({0, 0.5f}, {60, 0}, {80, 80}), kWhite, "play")
+      ->raycastTarget = false;
+  Label("Text", p.video->transform(), Rect::At({0.5f, 0.5f}, {40, 0}, {220, 120}), "FREE", 60);
+  full->gameObject()->SetActive(false);
+  p.root->SetActive(false);
+  return p;
+}
+
+void BuildUpgradePanels(Transform* canvas) {
+  UpgradeManager* um = UpgradeManager::Instance();
+  PanelParts cap = BuildUpgradePanel("UpgradeCapacity", "CAPACITY", canvas);
+  um->pickerUI = cap.root;
+  um->sizeButton = cap.cash;
+  um->sizeButtonAd = cap.video;
+  um->sizePriceText = cap.price;
+  um->pickerUpgradeImage = cap.bar;
+  um->sizeFullyUpgradeButton = cap.full;
+  um->sizeUpgradeButton = cap.upgrade;
+  cap.cash->onClick.AddListener([um] { um->UpgradeCollectorSize(); });
+  cap.video->onClick.AddListener([um] { um->UpgradeCollectorSizeWithAd(); });
+
+  PanelParts speed = BuildUpgradePanel("UpgradeSpeed", "SPEED", canvas);
+  um->speedUI = speed.root;
+  um->speedButton = speed.cash;
+  um->speedButtonAd = speed.video;
+  um->speedPriceText = speed.price;
+  um->speedUpgradeImage = speed.bar;
+  um->speedFullyUpgradeButton = speed.full;
+  um->speedUpgradeButton = speed.upgrade;
+  speed.cash->onClick.AddListener([um] { um->UpgradeShipSpeed(); });
+  speed.video->onClick.AddListener([um] { um->UpgradeShipSpeedWithAd(); });
+
+  // Drawn over either panel: the shared lock covers the two purchase buttons.
+  engine::GameObject* overlay =
+      MakeWidget("UpgradeCanvas", canvas, Rect::At({0.5f, 1}, {0, -700}, {820, 520}));
+  Image* lock = MakeImage("Lock", overlay->transform(), Rect::At({0.5f, 0}, {0, 140}, {700, 170}),
+                          Color(0.2f, 0.2f, 0.2f, 0.85f));
+  MakeImage("Icon", lock->transform(), Rect::At({0.5f, 0.5f}, {0, 0}, {110, 110}), kWhite, "lock")
+      ->raycastTarget = false;
+  lock->gameObject()->SetActive(false);
+  um->lock = lock->gameObject();
+  um->upgradeCanvas = overlay;
+  overlay->SetActive(false);
+}
+
+void BuildEndScreens(Transform* canvas, UIManager* ui) {
+  engine::GameObject* fail = MakeWidget("FailEnd", canvas, Rect::Stretch());
+  auto* failUI = fail->AddComponent<EndGameFailUI>();
+  failUI->uiParent = fail->transform();
+  failUI->canvasGroup = fail->AddComponent<CanvasGroup>();
+  MakeImage("Background", fail->transform(), Rect::Stretch(), Color(0, 0, 0, 0.7f));
+  failUI->failedImage =
+      MakeImage("FailedImage", fail->transform(), Rect::At({0.5f, 0.5f}, {0, 300}, {700, 250}),
+                Color(0.85f, 0.3f, 0.3f, 1));
+  Label("Text", failUI->failedImage->transform(), Rect::Stretch(), "FAILED", 100);
+  failUI->retryButton = MakeButton("RetryButton", fail->transform(),
+                                   Rect::At({0.5f, 0}, {0, 400}, {500, 180}), kGreen);
+  Label("Text", failUI->retryButton->transform(), Rect::Stretch(), "RETRY", 80);
+  ui->FailEndUI = failUI;
+
+  engine::GameObject* done = MakeWidget("CompleteEnd", canvas, Rect::Stretch());
+  auto* doneUI = done->AddComponent<EndGameCompleteUI>();
+  Transform* t = done->transform();
+  doneUI->uiParent = t;
+  doneUI->canvasGroup = done->AddComponent<CanvasGroup>();
+  MakeImage("Background", t, Rect::Stretch(), Color(0, 0, 0, 0.7f));
+  doneUI->completedImage =
+      MakeImage("CompletedImage", t, Rect::At({0.5f, 0.5f}, {0, 500}, {700, 250}), kGreen);
+  Label("Text", doneUI->completedImage->transform(), Rect::Stretch(), "COMPLETE", 100);
+  doneUI->gainedBalanceText =
+      Label("GainedBalanceText", t, Rect::At({0.5f, 0.5f}, {0, 250}, {600, 100}), "0", 80);
+  auto* gift = MakeWidget("GiftBox", t, Rect::At({0.5f, 0.5f}, {0, -50}, {300, 300}));
+  doneUI->giftBoxContainer = gift->transform();
+  doneUI->giftGlowImage =
+      MakeImage("Glow", gift->transform(), Rect::Stretch(), Color(1, 0.9f, 0.4f, 1), "circle");
+  doneUI->giftImage =
+      MakeImage("Gift", gift->transform(), Rect::At({0.5f, 0.5f}, {0, 0}, {200, 200}),
+                Color(0.95f, 0.7f, 0.2f, 1));
+  doneUI->giftImage->type = Image::Type::Filled;
+  doneUI->giftImage->fillMethod = Image::FillMethod::Vertical;
+  doneUI->giftPercentage =
+      Label("GiftPercentage", gift->transform(), Rect::At({0.5f, 0}, {0, -60}, {300, 80}), "0", 60);
+  doneUI->continueButton =
+      MakeButton("ContinueButton", t, Rect::At({0.5f, 0}, {0, 400}, {500, 180}), kGreen);
+  Label("Text", doneUI->continueButton->transform(), Rect::Stretch(), "CONTINUE", 70);
+  ui->LevelCompleteEndUI = doneUI;
+}
+
+}  // namespace
+
+void BuildScreens(Transform* canvas) {
+  // Drawn in this order: HUD under the panels, the menu over everything.
+  GameUI* hud = BuildHud(canvas);
+  BuildUpgradePanels(canvas);
+  UIManager* ui = UIManager::Instance();
+  MainMenuUI* menu = BuildMainMenu(canvas);
+  ui->MainMenuUI = menu;
+  ui->GameUI = hud;
+  BuildEndScreens(canvas, ui);
+}
+
+}  // namespace content

@@ -1,0 +1,72 @@
+#include "game/ui/SettingsPanel.h"
+
+#include "engine/ui/UiTweens.h"
+#include "game/core/GameManager.h"
+#include "game/ui/MainMenuUI.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+void SettingsPanel::OnInit() {
+  GameManager* gm = GameManager::Instance();
+  Listen(gm->StatsLoaded, [this](const PlayerStats& s) { OnStatsLoaded(s); });
+  audioButton->onClick.AddListener([this] { OnAudioButton(); });
+  vibrationButton->onClick.AddListener([this] { OnVibrationButton(); });
+  exitButton->onClick.AddListener([this] { OnExitButton(); });
+  // The panel initialises after the record was announced at start-up.
+  OnStatsLoaded(gm->Stats);
+}
+
+void SettingsPanel::OnActivate() {
+  canvasGroup->set_alpha(0.0f);
+  KillTweens();
+  canvasGroupFadeInTween = engine::DOFade(canvasGroup.get(), 1.0f, kFadeTime);
+}
+
+void SettingsPanel::Deactivate() {
+  canvasGroupFadeOutTween.Kill();
+  canvasGroupFadeOutTween = engine::DOFade(canvasGroup.get(), 0.0f, kFadeTime).OnComplete([this] {
+    UIPanel::Deactivate();
+  });
+}
+
+void SettingsPanel::OnDeactivate() {
+  KillTweens();
+}
+
+void SettingsPanel::KillTweens() {
+  canvasGroupFadeInTween.Kill();
+  canvasGroupFadeOutTween.Kill();
+}
+
+void SettingsPanel::OnStatsLoaded(const PlayerStats& stats) {
+  SetAudioButton(stats.AudioMode == 1);
+  SetVibrationButton(stats.VibrationMode == 1);
+}
+
+void SettingsPanel::SetAudioButton(bool on) {
+  audioButtonImage->sprite = on ? audioOnSprite : audioOffSprite;
+}
+
+void SettingsPanel::SetVibrationButton(bool on) {
+  vibrationButtonImage->sprite = on ? vibrationOnSprite : vibrationOffSprite;
+}
+
+void SettingsPanel::OnAudioButton() {
+  GameManager* gm = GameManager::Instance();
+  gm->ChangeAudioMode();
+  SetAudioButton(gm->AudioMode == 1);
+}
+
+void SettingsPanel::OnVibrationButton() {
+  GameManager* gm = GameManager::Instance();
+  gm->ChangeVibrationMode();
+  SetVibrationButton(gm->VibrationMode == 1);
+}
+
+void SettingsPanel::OnExitButton() {
+  if (auto* menu = dynamic_cast<MainMenuUI*>(UIManager::Instance()->MainMenuUI.get()))
+    menu->CloseSettingsMenu();
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "game/ui/UIProxy.h"
+
+#include "game/core/GameManager.h"
+
+namespace game {
+
+void UIProxy::OnContinue() {
+  GameManager::Instance()->OnContinue();
+  Debug::Log("On Continue");
+}
+
+void UIProxy::OnRetry() {
+  GameManager::Instance()->OnRetry();
+}
+
+}  // namespace game

@@ -1,0 +1,108 @@
+#include "GameFixture.h"
+#include "engine/sdk/Analytics.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/CurrencyManager.h"
+#include "game/map/AreaController.h"
+#include "game/map/SpawnManager.h"
+
+namespace game::test {
+namespace {
+
+struct UnlockTest : GameTest {
+  AreaController* ac = nullptr;
+  engine::Text* label = nullptr;
+  std::vector<int> opened;
+  Connection c;
+  void Make(int areas = 7) {
+    auto* level = GameObject::Create("Level");
+    ac = level->AddComponent<AreaController>();
+    for (int k = 0; k < areas; ++k) {
+      auto* area = GameObject::Create("Area", level->transform());
+      area->AddComponent<SpawnManager>()->areaNumber = k + 1;
+      if (k > 0) area->SetActive(false);
+      ac->areas.push_back(area);
+      if (k > 0) {
+        ac->areaObjectsOnWater.push_back(GameObject::Create("Locked", level->transform()));
+        auto* opened = GameObject::Create("Opened", level->transform());
+        opened->SetActive(false);
+        ac->areaUnlockColliders.push_back(opened);
+        auto* t = GameObject::CreateWith<engine::RectTransform>("Price", level->transform());
+        ac->areaPriceTexts.push_back(t->AddComponent<engine::Text>());
+      }
+    }
+    auto remote = std::make_unique<engine::MemoryRemoteConfig>();
+    remote->SetInt("_TrashCount", 0);  // no pieces: these tests are about money
+    engine::RemoteConfig::Set(std::move(remote));
+    ac->Init();
+    label = ac->areaPriceTexts[0].get();
+    c = AreaController::OnAreaUnlock.Connect([this](int k) { opened.push_back(k); });
+  }
+  // Physics steps of a boat on the pay zone of area 1, offering `amount` each time.
+  void Pay(int steps, int amount, int j = 0) {
+    for (int i = 0; i < steps; ++i) {
+      engine::World::Get().Tick(0.02f);  // one physics step's worth of time
+      ac->PayForArea(j, amount);
+    }
+  }
+};
+
+TEST_F(UnlockTest, InstalmentsAreCutToTheBalanceAndTheRestAndMoveEverySecondStep) {
+  MapData::mapId = 0;
+  Make();
+  CurrencyManager::Instance()->balance = 30;
+  Pay(4, 12);  // steps 1 and 3 count the timer down; 2 and 4 pay 12 each
+  EXPECT_EQ(CurrencyManager::Instance()->Balance(), 6);
+  EXPECT_EQ(label->text, "176");
+  Pay(2, 12);  // the balance is smaller than the instalment: 6 is paid
+  EXPECT_EQ(CurrencyManager::Instance()->Balance(), 0);
+  EXPECT_EQ(ac->paidAmounts()[0], 30);
+  Pay(4, 12);  // no cash: nothing moves
+  EXPECT_EQ(ac->paidAmounts()[0], 30);
+  CurrencyManager::Instance()->balance = 1000;
+  // The last instalment is only the remainder; the call after it opens the area (the
+  // zone then disappears with the area's lock, so the boat stops paying).
+  for (int i = 0; i < 40 && opened.empty(); ++i) Pay(1, 100);
+  EXPECT_EQ(ac->paidAmounts()[0], 200);
+  EXPECT_EQ(CurrencyManager::Instance()->Balance(), 830);
+  EXPECT_EQ(opened, (std::vector<int>{1}));
+  EXPECT_TRUE(ac->areas[1]->activeSelf());
+}
+
+TEST_F(UnlockTest, AFullyPaidAreaOpensEvenWithNoCash) {
+  MapData::mapId = 0;
+  MapData::PaidAmounts = "200 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0";
+  Make();
+  CurrencyManager::Instance()->balance = 0;
+  Pay(1, 2);
+  EXPECT_EQ(opened, (std::vector<int>{1}));
+  EXPECT_FALSE(ac->areaObjectsOnWater[0]->activeSelf());
+  EXPECT_TRUE(ac->areaUnlockColliders[0]->activeSelf());
+}
+
+TEST_F(UnlockTest, OpeningAreaFourOpensTheNextMapAndTheEventCarriesItsLevelNumber) {
+  std::vector<int> levels;
+  auto a = engine::Analytics::OnEvent().Connect([&](const engine::AnalyticsEvent& e) {
+    if (e.name == "Area_Unlocked") levels.push_back(e.level);
+  });
+  MapData::mapId = 1;
+  MapData::PaidAmounts = "0 0 0 0 0 0\n0 350 0 650 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0";
+  Make();
+  CurrencyManager::Instance()->balance = 0;
+  Pay(1, 2, 1);  // area index 2 of map 1
+  Pay(1, 2, 3);  // area index 4 of map 1
+  EXPECT_EQ(levels, (std::vector<int>{11, 13}));
+  EXPECT_EQ(MapData::unlockedMapId, 1);
+}
+
+TEST_F(UnlockTest, LeavingStoresThePaidAmountsInTheMapModel) {
+  MapData::mapId = 2;
+  Make();
+  CurrencyManager::Instance()->balance = 50;
+  Pay(2, 20);
+  ac->SetPaidAmounts();
+  EXPECT_EQ(MapData::PaidAmounts, "0 0 0 0 0 0\n0 0 0 0 0 0\n20 0 0 0 0 0\n0 0 0 0 0 0");
+}
+
+}  // namespace
+}  // namespace game::test
