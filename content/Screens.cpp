@@ -112,7 +112,9 @@ MainMenuUI* BuildMainMenu(Transform* canvas) {
   menu->uiParent = t;
   menu->canvasGroup = root->AddComponent<CanvasGroup>();
   menu->Background = MakeImage("Background", t, Rect::Stretch(), Color(0.1f, 0.35f, 0.55f, 1));
-  Image* logo = MakeImage("Logo", t, Rect::At({0.5f, 1}, {0, -420}, {860, 260}), Color(1, 1, 1, 0));
+  // The plate fades in to full alpha under the title text.
+  Image* logo = MakeImage("Logo", t, Rect::At({0.5f, 1}, {0, -420}, {860, 260}),
+                          Color(0.06f, 0.32f, 0.6f, 0));
   logo->raycastTarget = false;
   Label("LogoText", logo->transform(), Rect::Stretch(), "TIDY TIDES", 130);
   menu->Logo = logo;
