@@ -11,12 +11,16 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Text.h"
 #include "game/boat/Joystick.h"
 #include "game/boat/PlayerMovement.h"
 #include "game/boat/PlayerShip.h"
+#include "game/boat/UpgradeManager.h"
 #include "game/core/LevelManager.h"
 #include "game/map/MapData.h"
 #include "game/map/SpawnManager.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/UIManager.h"
 
 namespace app {
 
@@ -132,6 +136,24 @@ void RegisterGameCommands(Session& session) {
     if (auto* stick = move ? move->_joystick.get() : nullptr) {
       const Vector2 dir = stick->Direction();
       d["stick"] = {{"sqrMagnitude", stick->sqrMagnitude()}, {"direction", {dir.x, dir.y}}};
+    }
+  });
+
+  session.AddDumpSection("ui", [](json& d) {
+    game::UIManager* ui = game::UIManager::Registered();
+    if (!ui) return;
+    static const char* kViews[4] = {"MainMenu", "HUD", "FailEnd", "LevelCompleteEnd"};
+    json views = json::object();
+    for (std::size_t i = 0; i < ui->ALLUIArray.size(); ++i)
+      if (game::BaseUI* v = ui->ALLUIArray[i].get()) views[kViews[i]] = v->IsActive();
+    d["views"] = views;
+    if (game::UpgradeManager* um = game::UpgradeManager::Registered()) {
+      d["panels"] = {{"capacity", um->pickerUI && um->pickerUI->activeInHierarchy()},
+                     {"speed", um->speedUI && um->speedUI->activeInHierarchy()}};
+    }
+    if (auto* hud = dynamic_cast<game::GameUI*>(ui->GameUI.get())) {
+      d["counters"] = {{"cash", hud->balanceText ? hud->balanceText->text : ""},
+                       {"coins", hud->coinText ? hud->coinText->text : ""}};
     }
   });
 
