@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/boat/Joystick.h"
 #include "game/boat/UpgradeManager.h"
+#include "game/economy/UIMoneySpawner.h"
 #include "game/ui/EndGameUI.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MainMenuUI.h"
@@ -203,6 +204,30 @@ GameUI* BuildHud(Transform* canvas) {
     hud->joystick = stick->gameObject()->GetComponent<Joystick>();
   if (engine::GameObject* cam = engine::GameObject::Find("Main Camera"))
     hud->gameCamera = cam->GetComponent<engine::Camera>();
+
+  // The icons that fly into the counters: two pools of icons the spawner fills itself.
+  engine::GameObject* flyer = MakeWidget("MoneySpawner", t, Rect::Stretch());
+  auto* spawner = flyer->AddComponent<UIMoneySpawner>();
+  spawner->poolParent = MakeWidget("CashIcons", flyer->transform(), Rect::Stretch())->transform();
+  spawner->coinPoolParent =
+      MakeWidget("CoinIcons", flyer->transform(), Rect::Stretch())->transform();
+  auto icon = [](const char* name, const char* sprite) {
+    return engine::Prefab{name, [sprite](Transform* parent) {
+                            Image* img =
+                                MakeImage(sprite, parent, Rect::At({0.5f, 0.5f}, {0, 0}, {90, 90}),
+                                          Color::white, sprite);
+                            img->raycastTarget = false;
+                            img->gameObject()->SetActive(false);
+                            return img->gameObject();
+                          }};
+  };
+  spawner->moneyIconTemplate = icon("CashIcon", "cash");
+  spawner->coinIconTemplate = icon("CoinIcon", "coin");
+  spawner->endTargetTransform = hud->balanceText->transform()->parent();
+  spawner->endCoinTargetTransform = hud->coinText->transform()->parent();
+  if (engine::GameObject* cam = engine::GameObject::Find("Main Camera"))
+    spawner->_camera = cam->GetComponent<engine::Camera>();
+  hud->uIMoneySpawner = spawner;
   return hud;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/LevelManager.h"
+#include "game/economy/UIMoneySpawner.h"
 #include "game/ui/SettingsPanel.h"
 
 namespace game::test {
@@ -161,6 +162,35 @@ TEST_F(ScreensTest, TheMapPingPulsesAfterItsDelayAndStopsWhenSwitchedOff) {
   EXPECT_FLOAT_EQ(note->localScale().x, stopped);
   EXPECT_FALSE(hud->compass->activeSelf());
   EXPECT_FALSE(hud->mapNotification->activeSelf());
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(ScreensTest, TheHudsMoneyIconsFlyIntoTheCashCounterAndGoBack) {
+  GameManager::Instance()->OnGameStartState();  // the HUD shows; its spawner starts
+  RunFrames(2);
+  UIMoneySpawner* spawner = Hud()->uIMoneySpawner.get();
+  ASSERT_NE(spawner, nullptr);
+  Transform* pool = spawner->poolParent.get();
+  EXPECT_GT(pool->childCount(), 0);
+  // The cash icons shown under the spawner, in its pool or on their way.
+  auto active = [pool] {
+    int n = 0;
+    for (engine::Image* img : engine::FindObjectsOfType<engine::Image>())
+      n +=
+          img->sprite && img->sprite->name == "cash" && img->transform()->IsChildOf(pool->parent());
+    return n;
+  };
+  EXPECT_EQ(active(), 0);
+  spawner->SpawnMoneyCaller(nullptr, 3);
+  RunFrames(6);  // one icon a frame
+  EXPECT_EQ(active(), 3);
+  RunFrames(120);
+  EXPECT_EQ(active(), 0);  // landed and back in the pool
 }
 
 }  // namespace
