@@ -18,14 +18,10 @@ Vector3 DivideScale(const Vector3& v, const Vector3& s) {
 }  // namespace
 
 void Transform::MarkDirty() {
+  // Every descendant's world values depend on this one: all of them are dirty now, and
+  // each one's stamp moves on (something may be watching any of them).
   ++changeStamp_;
   hasChanged = true;
-  if (dirty_) {
-    // Invariant: a dirty transform's whole subtree is dirty already, but stamps
-    // still have to move on for each of them.
-    for (Transform* c : children_) c->MarkDirty();
-    return;
-  }
   dirty_ = true;
   for (Transform* c : children_) c->MarkDirty();
 }

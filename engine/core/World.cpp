@@ -25,22 +25,33 @@ World& World::Get() {
 
 World::HookId World::AddHook(FramePhase phase, std::function<void()> fn, int order) {
   HookId id = nextHookId_++;
-  hooks_.push_back({id, phase, order, std::move(fn)});
+  hooks_.push_back(std::make_shared<Hook>(Hook{id, phase, order, std::move(fn)}));
   std::stable_sort(hooks_.begin(), hooks_.end(),
-                   [](const Hook& a, const Hook& b) { return a.order < b.order; });
+                   [](const std::shared_ptr<Hook>& a, const std::shared_ptr<Hook>& b) {
+                     return a->order < b->order;
+                   });
   return id;
 }
 
 void World::RemoveHook(HookId id) {
-  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+  std::erase_if(hooks_, [id](const std::shared_ptr<Hook>& h) { return h->id == id; });
 }
 
 void World::RunHooks(FramePhase phase) {
-  // Copy: a hook may add or remove hooks.
-  std::vector<std::function<void()>> run;
+  // The hooks as they were when the run began: a hook may add or remove hooks.
+  if (hookRuns_.size() <= hookDepth_) hookRuns_.resize(hookDepth_ + 1);
+  std::vector<std::shared_ptr<Hook>>& run = hookRuns_[hookDepth_];
+  run.clear();
   for (auto& h : hooks_)
-    if (h.phase == phase) run.push_back(h.fn);
-  for (auto& fn : run) fn();
+    if (h->phase == phase) run.push_back(h);
+  ++hookDepth_;
+  // By index: a nested run may grow hookRuns_ and move this list.
+  for (std::size_t i = 0; i < hookRuns_[hookDepth_ - 1].size(); ++i) {
+    std::shared_ptr<Hook> h = hookRuns_[hookDepth_ - 1][i];
+    h->fn();
+  }
+  --hookDepth_;
+  hookRuns_[hookDepth_].clear();
 }
 
 // ---- registration ----------------------------------------------------------------

@@ -91,7 +91,11 @@ class World {
     int order;
     std::function<void()> fn;
   };
-  std::vector<Hook> hooks_;
+  // Shared so that a run can hold the hooks as they were when it began, without copying
+  // their functions every frame; one reused scratch list per nesting depth.
+  std::vector<std::shared_ptr<Hook>> hooks_;
+  std::vector<std::vector<std::shared_ptr<Hook>>> hookRuns_;
+  std::size_t hookDepth_ = 0;
   HookId nextHookId_ = 1;
 
   struct Id {

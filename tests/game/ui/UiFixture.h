@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "../GameFixture.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/DateTime.h"
@@ -36,20 +37,10 @@ namespace game::test {
 
 // The whole game scene booted into the main menu, with recording ad and analytics
 // services, a temporary data folder and default statics.
-class UiTest : public ::testing::Test {
+class UiTest : public GameTest {
  protected:
   void SetUp() override {
-    engine::Debug::SetEcho(false);
-    engine::World::Get().Reset(true);
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tt-ui-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::Application::set_persistentDataPath(dir_.string());
-    engine::Resources::SetRoot(std::string(TT_ASSETS_DIR) + "/resources");
-    engine::Prefs().Open(dir_ / "prefs.json");
-    engine::RemoteConfig::Set(nullptr);
+    GameTest::SetUp();
     auto ads = std::make_unique<engine::RecordingAdProvider>();
     ads_ = ads.get();
     engine::Ads::Set(std::move(ads));
@@ -57,8 +48,6 @@ class UiTest : public ::testing::Test {
     analytics_ = analytics.get();
     engine::Analytics::Set(std::move(analytics));
     engine::Haptics::ResetCounts();
-    MapData::ResetToInitial();
-    PlayerShip::shipRank = PlayerShip::shipSpeedRank = PlayerShip::shipSizeRank = 0;
     content::RegisterScenes();
     engine::SceneManager::LoadScene(content::kGameScene);
     gm_ = GameManager::Instance();
@@ -66,13 +55,9 @@ class UiTest : public ::testing::Test {
     ads_->FinishInitialisation("ok");
   }
   void TearDown() override {
-    engine::World::Get().Reset(true);
+    GameTest::TearDown();
     engine::Ads::Set(nullptr);
     engine::Analytics::Set(nullptr);
-    std::filesystem::remove_all(dir_);
-  }
-  void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) engine::World::Get().Tick(1.0f / 60.0f);
   }
   static engine::GameObject* Widget(const std::string& path) {
     return engine::GameObject::Find("GameCanvas/" + path);
@@ -91,7 +76,6 @@ class UiTest : public ::testing::Test {
   GameUI* Hud() const { return dynamic_cast<GameUI*>(UIManager::Instance()->GameUI.get()); }
   CurrencyManager* Money() const { return CurrencyManager::Instance(); }
 
-  std::filesystem::path dir_;
   engine::RecordingAdProvider* ads_ = nullptr;
   engine::RecordingAnalytics* analytics_ = nullptr;
   GameManager* gm_ = nullptr;
