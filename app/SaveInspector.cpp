@@ -8,7 +8,7 @@
 
 namespace app {
 
-using game::Save;
+namespace nrbf = engine::nrbf;
 using nlohmann::json;
 
 namespace {
@@ -25,45 +25,6 @@ const char* KindName(engine::DateTimeKind k) {
 
 json DateJson(const engine::DateTime& d) {
   return {{"iso", d.ToIsoString()}, {"ticks", d.Ticks()}, {"kind", KindName(d.Kind())}};
-}
-
-json StringJson(const std::optional<std::string>& s) {
-  return s ? json(*s) : json(nullptr);
-}
-
-// The fields of the record in file order, with how to read and write each.
-struct Field {
-  const char* name;
-  enum Kind { Str, Int, Date } kind;
-  std::optional<std::string> Save::*str = nullptr;
-  int32_t Save::*i = nullptr;
-  engine::DateTime Save::*date = nullptr;
-};
-
-const std::vector<Field>& Fields() {
-  static const std::vector<Field> f{
-      {"Version", Field::Str, &Save::Version},
-      {"LevelId", Field::Int, nullptr, &Save::LevelId},
-      {"Balance", Field::Int, nullptr, &Save::Balance},
-      {"BalanceCoin", Field::Int, nullptr, &Save::BalanceCoin},
-      {"AudioMode", Field::Int, nullptr, &Save::AudioMode},
-      {"VibrationMode", Field::Int, nullptr, &Save::VibrationMode},
-      {"TutorialMode", Field::Int, nullptr, &Save::TutorialMode},
-      {"shipRank", Field::Int, nullptr, &Save::shipRank},
-      {"shipSpeedRank", Field::Int, nullptr, &Save::shipSpeedRank},
-      {"shipSizeRank", Field::Int, nullptr, &Save::shipSizeRank},
-      {"PaidAmounts", Field::Str, &Save::PaidAmounts},
-      {"cleared", Field::Int, nullptr, &Save::cleared},
-      {"unlocked", Field::Int, nullptr, &Save::unlocked},
-      {"unlockedMapId", Field::Int, nullptr, &Save::unlockedMapId},
-      {"mapId", Field::Int, nullptr, &Save::mapId},
-      {"map_00_refresh", Field::Date, nullptr, nullptr, &Save::map_00_refresh},
-      {"map_01_refresh", Field::Date, nullptr, nullptr, &Save::map_01_refresh},
-      {"map_02_refresh", Field::Date, nullptr, nullptr, &Save::map_02_refresh},
-      {"map_03_refresh", Field::Date, nullptr, nullptr, &Save::map_03_refresh},
-      {"DailyQuestTime", Field::Date, nullptr, nullptr, &Save::DailyQuestTime},
-  };
-  return f;
 }
 
 bool ParseDate(const json& v, engine::DateTime& out, std::string& error) {
@@ -129,18 +90,25 @@ int SaveDump(const std::string& file, std::ostream& out, std::ostream& err) {
         << (r.status == engine::ReadStatus::Missing ? file + ": no such file" : r.error) << "\n";
     return 2;
   }
-  Save s;
+  std::vector<nrbf::Value> values;
   try {
-    s = game::SaveCodec::Decode(r.bytes);
+    values = game::SaveCodec::ToValues(game::SaveCodec::Decode(r.bytes));
   } catch (const std::exception& e) {
     err << "save dump: " << file << " is not a save file: " << e.what() << "\n";
     return 2;
   }
+  // Member by member, in file order, as the record's class describes them.
+  const auto& members = game::SaveCodec::Schema().members;
   json j = json::object();
-  for (const Field& f : Fields()) {
-    if (f.kind == Field::Str) j[f.name] = StringJson(s.*f.str);
-    if (f.kind == Field::Int) j[f.name] = s.*f.i;
-    if (f.kind == Field::Date) j[f.name] = DateJson(s.*f.date);
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const nrbf::Value& v = values[i];
+    if (const auto* str = std::get_if<std::optional<std::string>>(&v))
+      j[members[i].name] = *str ? json(**str) : json(nullptr);
+    else if (const auto* n = std::get_if<int32_t>(&v))
+      j[members[i].name] = *n;
+    else if (const auto* d = std::get_if<nrbf::DateTimeValue>(&v))
+      j[members[i].name] =
+          DateJson(engine::DateTime(d->ticks, static_cast<engine::DateTimeKind>(d->kind)));
   }
   out << j.dump(2) << "\n";
   return 0;
@@ -152,36 +120,41 @@ int SaveWrite(const std::string& file, std::istream& in, std::ostream& err) {
     err << "save write: standard input is not a JSON object\n";
     return 2;
   }
-  Save s;
-  for (const Field& f : Fields()) {
-    if (!j.contains(f.name)) {
-      err << "save write: missing field '" << f.name << "'\n";
+  const auto& members = game::SaveCodec::Schema().members;
+  std::vector<nrbf::Value> values;
+  for (const nrbf::Member& m : members) {
+    const char* name = m.name.c_str();
+    if (!j.contains(m.name)) {
+      err << "save write: missing field '" << name << "'\n";
       return 2;
     }
-    const json& v = j[f.name];
-    if (f.kind == Field::Str) {
+    const json& v = j[m.name];
+    if (m.kind == nrbf::MemberKind::String) {
       if (!v.is_null() && !v.is_string()) {
-        err << "save write: '" << f.name << "' must be a text or null\n";
+        err << "save write: '" << name << "' must be a text or null\n";
         return 2;
       }
-      s.*f.str = v.is_null() ? std::nullopt : std::optional<std::string>(v.get<std::string>());
-    } else if (f.kind == Field::Int) {
+      values.emplace_back(v.is_null() ? std::nullopt
+                                      : std::optional<std::string>(v.get<std::string>()));
+    } else if (m.kind == nrbf::MemberKind::Int32) {
       if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX) {
-        err << "save write: '" << f.name << "' must be a 32-bit whole number\n";
+        err << "save write: '" << name << "' must be a 32-bit whole number\n";
         return 2;
       }
-      s.*f.i = static_cast<int32_t>(v.get<int64_t>());
+      values.emplace_back(static_cast<int32_t>(v.get<int64_t>()));
     } else {
+      engine::DateTime d;
       std::string why;
-      if (!ParseDate(v, s.*f.date, why)) {
-        err << "save write: '" << f.name << "': " << why << "\n";
+      if (!ParseDate(v, d, why)) {
+        err << "save write: '" << name << "': " << why << "\n";
         return 2;
       }
+      values.emplace_back(nrbf::DateTimeValue{d.Ticks(), static_cast<uint8_t>(d.Kind())});
     }
   }
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool known = false;
-    for (const Field& f : Fields()) known = known || it.key() == f.name;
+    for (const nrbf::Member& m : members) known = known || it.key() == m.name;
     if (!known) {
       err << "save write: unknown field '" << it.key() << "'\n";
       return 2;
@@ -189,7 +162,7 @@ int SaveWrite(const std::string& file, std::istream& in, std::ostream& err) {
   }
   std::vector<uint8_t> bytes;
   try {
-    bytes = game::SaveCodec::Encode(s);
+    bytes = game::SaveCodec::Encode(game::SaveCodec::FromValues(values));
   } catch (const std::exception& e) {
     err << "save write: " << e.what() << "\n";
     return 2;

@@ -7,8 +7,7 @@ namespace game {
 
 namespace nrbf = engine::nrbf;
 
-namespace {
-const nrbf::ClassSchema& Schema() {
+const nrbf::ClassSchema& SaveCodec::Schema() {
   using K = nrbf::MemberKind;
   static const nrbf::ClassSchema schema{
       "Save", SaveCodec::kLibraryName, {{"Version", K::String},
@@ -34,6 +33,7 @@ const nrbf::ClassSchema& Schema() {
   return schema;
 }
 
+namespace {
 nrbf::Value D(const DateTime& d) {
   return nrbf::DateTimeValue{d.Ticks(), static_cast<uint8_t>(d.Kind())};
 }
@@ -64,20 +64,25 @@ bool Save::operator==(const Save& o) const {
          SameDate(DailyQuestTime, o.DailyQuestTime);
 }
 
+std::vector<nrbf::Value> SaveCodec::ToValues(const Save& s) {
+  return {s.Version,           s.LevelId,           s.Balance,
+          s.BalanceCoin,       s.AudioMode,         s.VibrationMode,
+          s.TutorialMode,      s.shipRank,          s.shipSpeedRank,
+          s.shipSizeRank,      s.PaidAmounts,       s.cleared,
+          s.unlocked,          s.unlockedMapId,     s.mapId,
+          D(s.map_00_refresh), D(s.map_01_refresh), D(s.map_02_refresh),
+          D(s.map_03_refresh), D(s.DailyQuestTime)};
+}
+
 std::vector<uint8_t> SaveCodec::Encode(const Save& s) {
-  std::vector<nrbf::Value> values{s.Version,           s.LevelId,           s.Balance,
-                                  s.BalanceCoin,       s.AudioMode,         s.VibrationMode,
-                                  s.TutorialMode,      s.shipRank,          s.shipSpeedRank,
-                                  s.shipSizeRank,      s.PaidAmounts,       s.cleared,
-                                  s.unlocked,          s.unlockedMapId,     s.mapId,
-                                  D(s.map_00_refresh), D(s.map_01_refresh), D(s.map_02_refresh),
-                                  D(s.map_03_refresh), D(s.DailyQuestTime)};
-  return nrbf::WriteClassMessage(Schema(), values);
+  return nrbf::WriteClassMessage(Schema(), ToValues(s));
 }
 
 Save SaveCodec::Decode(std::span<const uint8_t> bytes) {
-  nrbf::ClassMessage m = nrbf::ReadClassMessage(bytes, Schema());
-  const auto& v = m.values;
+  return FromValues(nrbf::ReadClassMessage(bytes, Schema()).values);
+}
+
+Save SaveCodec::FromValues(const std::vector<nrbf::Value>& v) {
   Save s;
   s.Version = S(v[0]);
   s.LevelId = I(v[1]);

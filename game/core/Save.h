@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/nrbf/Schema.h"
 #include "game/Engine.h"
 
 namespace game {
@@ -41,6 +42,10 @@ struct Save {
 struct SaveCodec {
   static constexpr const char* kLibraryName =
       "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+  // The record's class as the file describes it: its members in file order.
+  static const engine::nrbf::ClassSchema& Schema();
+  static std::vector<engine::nrbf::Value> ToValues(const Save& save);
+  static Save FromValues(const std::vector<engine::nrbf::Value>& values);
   static std::vector<uint8_t> Encode(const Save& save);
   // Throws engine::nrbf::FormatError (a std::runtime_error) on anything that is not
   // exactly such a record.
