@@ -220,7 +220,6 @@ GameObject* BuildLevel(const json& data, Transform* parent) {
   zoomCam->AddComponent<VirtualCamera>()->priority = 0;
   zoomCam->transform()->SetPositionAndRotation(V(zoom.at("position")),
                                                Quaternion::Euler(zoom.value("pitch", 60.0f), 0, 0));
-  zoomCam->SetActive(false);
   for (const char* name : {"FocusCam", "UnlockCam"}) {
     GameObject* cam = GameObject::Create(name, content->transform());
     auto* v = cam->AddComponent<VirtualCamera>();

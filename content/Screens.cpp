@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/MapScreen.h"
 #include "content/UiBuild.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -10,6 +11,7 @@
 #include "game/boat/Joystick.h"
 #include "game/boat/UpgradeManager.h"
 #include "game/economy/UIMoneySpawner.h"
+#include "game/map/MapManager.h"
 #include "game/ui/EndGameUI.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MainMenuUI.h"
@@ -29,31 +31,12 @@ using engine::TextAnchor;
 
 namespace {
 
-const Color kWhite(1, 1, 1, 1);
-const Color kInk(0.12f, 0.2f, 0.3f, 1);
-const Color kPanel(0.1f, 0.3f, 0.45f, 0.92f);
-const Color kGreen(0.3f, 0.75f, 0.35f, 1);
-const Color kViolet(0.55f, 0.35f, 0.85f, 1);
+using namespace palette;
 
 engine::SpritePtr SpriteNamed(const std::string& name) {
   auto s = std::make_shared<engine::Sprite>();
   s->name = name;
   return s;
-}
-
-Text* Label(const std::string& name, Transform* parent, const Rect& r, const std::string& text,
-            int size, Color color = kWhite) {
-  Text* t = MakeText(name, parent, r, text, size, color);
-  t->alignment = TextAnchor::MiddleCenter;
-  return t;
-}
-
-Button* MakeButton(const std::string& name, Transform* parent, const Rect& r, Color color,
-                   const std::string& sprite = "") {
-  Image* img = MakeImage(name, parent, r, color, sprite);
-  auto* b = img->gameObject()->AddComponent<Button>();
-  b->targetGraphic = img;
-  return b;
 }
 
 // A counter at the top: icon and number.
@@ -99,8 +82,7 @@ SettingsPanel* BuildSettings(Transform* parent) {
   panel->vibrationButton = MakeButton(
       "VibrationButton", b, Rect::At({0.5f, 0.5f}, {150, -20}, {200, 200}), kWhite, "vibration_on");
   panel->vibrationButtonImage = panel->vibrationButton->gameObject()->GetComponent<Image>();
-  Button* exit = MakeButton("ExitButton", b, Rect::At({1, 1}, {-50, -50}, {90, 90}),
-                            Color(0.85f, 0.3f, 0.3f, 1));
+  Button* exit = MakeButton("ExitButton", b, Rect::At({1, 1}, {-50, -50}, {90, 90}), kRed);
   Label("X", exit->transform(), Rect::Stretch(), "X", 56);
   panel->exitButton = exit;
   return panel;
@@ -228,6 +210,10 @@ GameUI* BuildHud(Transform* canvas) {
   if (engine::GameObject* cam = engine::GameObject::Find("Main Camera"))
     spawner->_camera = cam->GetComponent<engine::Camera>();
   hud->uIMoneySpawner = spawner;
+
+  BuildZoomButtons(t);
+  // Last, so it draws over the rest of the HUD.
+  hud->mapManager = BuildMapScreen(t);
   return hud;
 }
 
@@ -321,9 +307,8 @@ void BuildEndScreens(Transform* canvas, UIManager* ui) {
   failUI->uiParent = fail->transform();
   failUI->canvasGroup = fail->AddComponent<CanvasGroup>();
   MakeImage("Background", fail->transform(), Rect::Stretch(), Color(0, 0, 0, 0.7f));
-  failUI->failedImage =
-      MakeImage("FailedImage", fail->transform(), Rect::At({0.5f, 0.5f}, {0, 300}, {700, 250}),
-                Color(0.85f, 0.3f, 0.3f, 1));
+  failUI->failedImage = MakeImage("FailedImage", fail->transform(),
+                                  Rect::At({0.5f, 0.5f}, {0, 300}, {700, 250}), kRed);
   Label("Text", failUI->failedImage->transform(), Rect::Stretch(), "FAILED", 100);
   failUI->retryButton = MakeButton("RetryButton", fail->transform(),
                                    Rect::At({0.5f, 0}, {0, 400}, {500, 180}), kGreen);

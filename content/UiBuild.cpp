@@ -52,4 +52,19 @@ Text* MakeText(const std::string& name, Transform* parent, const Rect& r, const 
   return t;
 }
 
+Text* Label(const std::string& name, Transform* parent, const Rect& r, const std::string& text,
+            int size, Color color) {
+  Text* t = MakeText(name, parent, r, text, size, color);
+  t->alignment = TextAnchor::MiddleCenter;
+  return t;
+}
+
+Button* MakeButton(const std::string& name, Transform* parent, const Rect& r, Color color,
+                   const std::string& sprite) {
+  Image* img = MakeImage(name, parent, r, color, sprite);
+  auto* b = img->gameObject()->AddComponent<Button>();
+  b->targetGraphic = img;
+  return b;
+}
+
 }  // namespace content

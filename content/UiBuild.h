@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -30,5 +31,22 @@ engine::Image* MakeImage(const std::string& name, engine::Transform* parent, con
                          engine::Color color, const std::string& sprite = "");
 engine::Text* MakeText(const std::string& name, engine::Transform* parent, const Rect& r,
                        const std::string& text, int fontSize, engine::Color color);
+
+// The screens' palette.
+namespace palette {
+inline const engine::Color kWhite(1, 1, 1, 1);
+inline const engine::Color kInk(0.12f, 0.2f, 0.3f, 1);
+inline const engine::Color kPanel(0.1f, 0.3f, 0.45f, 0.92f);
+inline const engine::Color kGreen(0.3f, 0.75f, 0.35f, 1);
+inline const engine::Color kViolet(0.55f, 0.35f, 0.85f, 1);
+inline const engine::Color kRed(0.85f, 0.3f, 0.3f, 1);
+}  // namespace palette
+
+// A centred label (white unless told).
+engine::Text* Label(const std::string& name, engine::Transform* parent, const Rect& r,
+                    const std::string& text, int size, engine::Color color = palette::kWhite);
+// An image with a button on it; the image is the button's target graphic.
+engine::Button* MakeButton(const std::string& name, engine::Transform* parent, const Rect& r,
+                           engine::Color color, const std::string& sprite = "");
 
 }  // namespace content

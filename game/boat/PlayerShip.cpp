@@ -5,6 +5,7 @@
 #include "game/boat/UpgradeManager.h"
 #include "game/map/MapData.h"
 #include "game/map/MapManager.h"
+#include "game/ui/GameUI.h"
 
 namespace game {
 
@@ -80,7 +81,7 @@ void PlayerShip::OnTriggerExit(engine::Collider* other) {
 Routine PlayerShip::MapRoutine() {
   co_await WaitSeconds{1.0f};
   if (!playerOnSpot) co_return;
-  if (MapManager* map = FindObjectOfType<MapManager>()) map->ShowUI(true);
+  if (GameUI* ui = FindObjectOfType<GameUI>()) ui->ShowMap(true);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/map/AreaController.h"
 #include "game/map/MapData.h"
 #include "game/map/Progress.h"
+#include "game/map/ZoomController.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace game {
@@ -52,6 +53,8 @@ void LevelManager::SetCurrentLevel(int index, bool fromMap) {
   LevelLoaded.Invoke(level);
   level->Build();
   if (fromMap) ActivateCurrentLevel();
+  // The booster manager takes the new level's boat here once boosters exist.
+  if (auto* zoom = FindObjectOfType<ZoomController>(true)) zoom->ResetZoomButtons();
 }
 
 void LevelManager::ActivateCurrentLevel() {

@@ -25,7 +25,7 @@ void GameUI::OnDestroy() {
 }
 
 void GameUI::OnInit() {
-  // The map screen initialises itself; only the scene reference is needed here.
+  if (MapManager* m = mapManager.get()) m->Init();
   widthRatio =
       static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
   canvasGroup->set_alpha(0.0f);
