@@ -17,7 +17,10 @@
 #include "game/boat/PlayerShip.h"
 #include "game/boat/UpgradeManager.h"
 #include "game/core/LevelManager.h"
+#include "game/map/AreaController.h"
+#include "game/map/AreaUnlocker.h"
 #include "game/map/MapData.h"
+#include "game/map/MapManager.h"
 #include "game/map/SpawnManager.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/UIManager.h"
@@ -35,6 +38,63 @@ json P(const Vector3& v) {
 
 game::PlayerShip* Boat() {
   return engine::FindObjectOfType<game::PlayerShip>();
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& go) {
+  return go && go->activeInHierarchy();
+}
+
+// Each purchasable area of the current level as the player meets it: its price, what
+// was paid, and "open", "payable" (its pay zone takes cash) or "locked".
+json AreaPrices() {
+  json out = json::array();
+  auto* ac = engine::FindObjectOfType<game::AreaController>(true);
+  if (!ac) return out;
+  std::vector<game::AreaUnlocker*> zones = engine::FindObjectsOfType<game::AreaUnlocker>(true);
+  for (std::size_t k = 1; k < ac->areas.size(); ++k) {
+    const std::size_t j = k - 1;
+    std::string state = "locked";
+    if (ac->areas[k] && ac->areas[k]->activeSelf()) {
+      state = "open";
+    } else {
+      for (game::AreaUnlocker* z : zones)
+        if (z->areaNumber == static_cast<int>(k) + 1 && z->usable()) state = "payable";
+    }
+    out.push_back({{"area", k},
+                   {"price", j < ac->areaPrices.size() ? json(ac->areaPrices[j]) : json(nullptr)},
+                   {"paid", j < ac->paidAmounts().size() ? ac->paidAmounts()[j] : 0},
+                   {"state", state}});
+  }
+  return out;
+}
+
+// The map screen as drawn: per map "closed", "open", "here" or "locked" (waiting for
+// its refresh), and the refresh dates ("none" for a map that never waited).
+json MapScreen() {
+  json d;
+  json dates = json::array();
+  for (int i = 0; i < game::MapManager::kMaps; ++i) {
+    const engine::DateTime t = game::MapManager::RefreshDate(i);
+    dates.push_back(t == engine::DateTime::MinValue ? "none" : t.ToIsoString());
+  }
+  d["refresh"] = dates;
+  auto* mm = engine::FindObjectOfType<game::MapManager>(true);
+  if (!mm) return d;
+  d["shown"] = Shown(mm->mapUI);
+  json maps = json::array();
+  for (std::size_t i = 0; i < game::MapManager::kMaps; ++i) {
+    auto self = [](const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); };
+    std::string state = "closed";
+    if (self(mm->RemainingPanels[i]))
+      state = "locked";
+    else if (self(mm->youAreHereText[i]))
+      state = "here";
+    else if (self(mm->travelButtons[i]))
+      state = "open";
+    maps.push_back(state);
+  }
+  d["maps"] = maps;
+  return d;
 }
 
 json Positions(const char* tag) {
@@ -121,6 +181,8 @@ void RegisterGameCommands(Session& session) {
                        {"clear", s->isClear}});
     }
     d["areas"] = areas;
+    d["prices"] = AreaPrices();
+    d["screen"] = MapScreen();
   });
   session.AddDumpSection("boat", [](json& d) {
     game::PlayerShip* ship = Boat();
@@ -197,8 +259,10 @@ void RegisterGameCommands(Session& session) {
       [](const json& a, Session& s) -> ScriptTask {
         const double radius = a.value("radius", 2.0);
         const double until = engine::Time::timeAsDouble() + a.value("timeout", 60.0);
+        const double stay = a.value("stay", 0.0);
         const json target = a["target"];
         auto stick = std::make_shared<Stick>();
+        auto arrivedAt = std::make_shared<double>(-1.0);
         Session* session = &s;
         return [=]() {
           game::PlayerShip* ship = Boat();
@@ -216,8 +280,13 @@ void RegisterGameCommands(Session& session) {
               if (d < best) best = d, goal = go->transform()->position(), have = true;
             }
           }
-          const bool timedOut = engine::Time::timeAsDouble() >= until;
-          if (!ship || !have || timedOut) {
+          const double now = engine::Time::timeAsDouble();
+          const bool arrived = *arrivedAt >= 0.0;
+          if (arrived && (now + 1e-9 >= *arrivedAt + stay || now >= until)) {
+            stick->Release();
+            return true;
+          }
+          if (!ship || !have || (!arrived && now >= until)) {
             stick->Release();
             session->trace().Write({{"event", "sail_to"}, {"arrived", false}});
             return true;
@@ -226,11 +295,15 @@ void RegisterGameCommands(Session& session) {
           to.y = 0;
           if (to.magnitude() <= radius) {
             stick->Release();
+            if (arrived) return false;
+            *arrivedAt = now;
             session->trace().Write({{"event", "sail_to"},
                                     {"arrived", true},
                                     {"at", P(ship->transform()->position())}});
-            return true;
+            return stay <= 0.0;
           }
+          // Outside the radius: steer there (again, when the boat drifted off a place
+          // it is told to stay at).
           stick->Hold(ScreenDirectionFor(to.x, to.z));
           return false;
         };

@@ -83,16 +83,18 @@ MapManager* BuildMapScreen(Transform* hud) {
   // The first child is the screen itself: the manager hides it on travel.
   GameObject* ui = MakeWidget("MapUI", root->transform(), Rect::Stretch());
   mm->mapUI = ui;
-  MakeImage("Dim", ui->transform(), Rect::Stretch(), Color(0, 0, 0, 0.55f));
+  // The lower part of the screen stays free (the dim lets touches through) so the
+  // player can steer off the spot, which closes the screen.
+  MakeImage("Dim", ui->transform(), Rect::Stretch(), Color(0, 0, 0, 0.45f))->raycastTarget = false;
   Image* box =
-      MakeImage("Box", ui->transform(), Rect::At({0.5f, 0.5f}, {0, 80}, {940, 1400}), kPanel);
+      MakeImage("Box", ui->transform(), Rect::At({0.5f, 0.5f}, {0, 300}, {940, 1200}), kPanel);
   Transform* b = box->transform();
   Label("Title", b, Rect::At({0.5f, 1}, {0, -80}, {700, 110}), "MAPS", 80);
   Button* close = MakeButton("CloseButton", b, Rect::At({1, 1}, {-60, -60}, {100, 100}), kRed);
   Label("X", close->transform(), Rect::Stretch(), "X", 60);
   close->onClick.AddListener([mm] { mm->ShowUI(false); });
 
-  GameObject* scroll = MakeWidget("Scroll", b, Rect::At({0.5f, 0}, {0, 600}, {860, 1080}));
+  GameObject* scroll = MakeWidget("Scroll", b, Rect::At({0.5f, 0}, {0, 520}, {860, 900}));
   auto* sr = scroll->AddComponent<engine::ScrollRect>();
   sr->horizontal = false;
   Image* viewport =

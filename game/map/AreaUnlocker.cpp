@@ -41,6 +41,11 @@ void AreaUnlocker::UnlockChild(bool active) {
   if (transform()->childCount() > 1) transform()->GetChild(1)->gameObject()->SetActive(!active);
 }
 
+bool AreaUnlocker::usable() const {
+  const engine::BoxCollider* b = boxCollider.get();
+  return b && b->enabled();
+}
+
 void AreaUnlocker::OnClear(int n) {
   if (SpawnManager* p = _parent.get(); p && n == p->areaNumber) UnlockChild(true);
 }

@@ -31,6 +31,8 @@ class AreaUnlocker : public Behaviour {
   void UnlockChild(bool active);
   void OnClear(int areaNumber);
   bool playerOnSpot() const { return playerOnSpot_; }
+  // The zone takes payments (its area before was cleared).
+  bool usable() const;
 
  private:
   bool playerOnSpot_ = false;

@@ -1,9 +1,13 @@
 #include "GameFixture.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/CurrencyManager.h"
 #include "game/map/AreaController.h"
+#include "game/map/AreaUnlocker.h"
 #include "game/map/SpawnManager.h"
 
 namespace game::test {
@@ -93,6 +97,83 @@ TEST_F(UnlockTest, OpeningAreaFourOpensTheNextMapAndTheEventCarriesItsLevelNumbe
   Pay(1, 2, 3);  // area index 4 of map 1
   EXPECT_EQ(levels, (std::vector<int>{11, 13}));
   EXPECT_EQ(MapData::unlockedMapId, 1);
+}
+
+TEST_F(UnlockTest, OnTheLastMapAreaFourOpensNoFurtherMap) {
+  MapData::mapId = 3;
+  MapData::unlockedMapId = 3;
+  MapData::PaidAmounts = "0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 650 0 0";
+  Make(6);
+  Pay(1, 2, 3);
+  EXPECT_EQ(opened, (std::vector<int>{4}));
+  EXPECT_EQ(MapData::unlockedMapId, 3);
+}
+
+TEST_F(UnlockTest, AfterAClearTheUnlockCameraVisitsTheNextZoneButNotAfterTheLastArea) {
+  MapData::mapId = 0;
+  Make();
+  auto* cam = GameObject::Create("UnlockCam")->AddComponent<engine::VirtualCamera>();
+  cam->gameObject()->SetActive(false);
+  ac->unlockCamera = cam;
+  ac->ActivateUnlockCameraCaller(6);  // area index 6 has no next pay zone
+  RunFrames(60 * 5);
+  EXPECT_FALSE(cam->gameObject()->activeSelf());
+  ac->ActivateUnlockCameraCaller(2);
+  RunFrames(60 * 4 + 2);
+  EXPECT_TRUE(cam->gameObject()->activeSelf());
+  EXPECT_EQ(cam->follow.get(), ac->areaObjectsOnWater[2]->transform());
+  RunFrames(60 * 2 + 10);
+  EXPECT_FALSE(cam->gameObject()->activeSelf());
+}
+
+// A real pay zone in area 1 and a boat body that sails into it, out and back.
+TEST_F(UnlockTest, LeavingTheZoneStoresThePaymentAndComingBackWaitsAndStartsAtTwoAgain) {
+  MapData::mapId = 0;
+  Make();
+  GameObject* zone = GameObject::Create("PayZone", ac->areas[0]->transform());
+  auto* trigger = zone->AddComponent<engine::BoxCollider>();
+  trigger->set_isTrigger(true);
+  trigger->set_size({4, 2, 4});
+  GameObject::Create("Active", zone->transform());
+  GameObject::Create("Inactive", zone->transform());
+  auto* unlocker = zone->AddComponent<AreaUnlocker>();
+  unlocker->OnClear(1);
+  GameObject* boat = GameObject::Create("Boat");
+  boat->set_tag("Player");
+  boat->transform()->set_position({20, 0, 0});
+  boat->AddComponent<engine::Rigidbody>()->set_isKinematic(true);
+  boat->AddComponent<engine::BoxCollider>();
+  CurrencyManager::Instance()->balance = 1000;
+  std::vector<int> spent;
+  auto money = CurrencyManager::Instance()->BalanceChanged.Connect(
+      [&, last = 1000](int32_t v, CurrencyType) mutable {
+        spent.push_back(last - v);
+        last = v;
+      });
+  RunFrames(2);
+
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit);
+    spent.clear();
+    const int before = MapData::AreaPaidAmounts(0)[0];
+    EXPECT_EQ(before > 0, visit == 1);  // the second visit resumes from the first's payment
+    boat->transform()->set_position({0, 0, 0});
+    RunFrames(89);  // just under 1.5 s: nothing paid yet
+    EXPECT_TRUE(unlocker->playerOnSpot());
+    EXPECT_TRUE(spent.empty());
+    RunFrames(20);
+    ASSERT_FALSE(spent.empty());
+    EXPECT_EQ(spent.front(), 2);
+    boat->transform()->set_position({20, 0, 0});
+    RunFrames(3);
+    EXPECT_FALSE(unlocker->playerOnSpot());
+    int total = 0;
+    for (int v : spent) total += v;
+    const int stored = MapData::AreaPaidAmounts(0)[0];
+    EXPECT_EQ(stored, ac->paidAmounts()[0]);
+    EXPECT_EQ(stored, before + total);
+  }
+  EXPECT_EQ(MapData::AreaPaidAmounts(0)[0], 1000 - CurrencyManager::Instance()->Balance());
 }
 
 TEST_F(UnlockTest, LeavingStoresThePaidAmountsInTheMapModel) {

@@ -44,6 +44,19 @@ inline std::vector<nlohmann::json> ReadTrace(const fs::path& file) {
   return lines;
 }
 
+// A save record of a player on map 0 with only the first area of each map open;
+// tests change the fields they need.
+inline nlohmann::json BaseSaveRecord() {
+  return nlohmann::json::parse(R"({
+    "Version": "0.1.0", "LevelId": 1, "Balance": 0, "BalanceCoin": 0, "AudioMode": 1,
+    "VibrationMode": 1, "TutorialMode": 0, "shipRank": 0, "shipSpeedRank": 0, "shipSizeRank": 0,
+    "PaidAmounts": "0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0",
+    "cleared": 0, "unlocked": 16843009, "unlockedMapId": 0, "mapId": 0,
+    "map_00_refresh": {"ticks": 0}, "map_01_refresh": {"ticks": 0},
+    "map_02_refresh": {"ticks": 0}, "map_03_refresh": {"ticks": 0},
+    "DailyQuestTime": {"ticks": 0}})");
+}
+
 // A fresh temporary folder per test.
 class ScenarioTest : public ::testing::Test {
  protected:
@@ -56,6 +69,36 @@ class ScenarioTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string Data() const { return "--data-dir '" + (dir / "data").string() + "'"; }
+  fs::path SaveFile() const { return dir / "data" / "save.dat"; }
+  // Writes `record` as the data folder's save file through the save inspector.
+  void WriteSave(const nlohmann::json& record) {
+    fs::create_directories(dir / "data");
+    const fs::path input = dir / "record.json";
+    std::ofstream(input) << record.dump();
+    RunResult r = RunGame("save write '" + SaveFile().string() + "'", input.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+  }
+  nlohmann::json ReadSave() {
+    const fs::path out = dir / "dumped.json";
+    RunResult r = RunGame("save dump '" + SaveFile().string() + "' > '" + out.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    return nlohmann::json::parse(std::ifstream(out));
+  }
+  // Runs the game headless for `seconds` with the script lines, and reads the trace.
+  std::vector<nlohmann::json> Play(double seconds, const std::vector<std::string>& script,
+                                   const std::string& extra = "") {
+    const fs::path file = dir / "script.jsonl";
+    {
+      std::ofstream out(file);
+      for (const std::string& line : script) out << line << "\n";
+    }
+    const fs::path trace = dir / "trace.jsonl";
+    RunResult r =
+        RunGame("--headless --seconds " + std::to_string(seconds) + " --script '" + file.string() +
+                "' --trace '" + trace.string() + "' " + Data() + " " + extra);
+    EXPECT_EQ(r.status, 0) << r.out;
+    return ReadTrace(trace);
+  }
   fs::path dir;
 };
 
