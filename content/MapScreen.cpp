@@ -86,8 +86,8 @@ MapManager* BuildMapScreen(Transform* hud) {
   // The lower part of the screen stays free (the dim lets touches through) so the
   // player can steer off the spot, which closes the screen.
   MakeImage("Dim", ui->transform(), Rect::Stretch(), Color(0, 0, 0, 0.45f))->raycastTarget = false;
-  Image* box =
-      MakeImage("Box", ui->transform(), Rect::At({0.5f, 0.5f}, {0, 300}, {940, 1200}), kPanel);
+  Image* box = MakeImage("Box", ui->transform(), Rect::At({0.5f, 0.5f}, {0, 300}, {940, 1200}),
+                         Color(0.1f, 0.3f, 0.45f, 1));
   Transform* b = box->transform();
   Label("Title", b, Rect::At({0.5f, 1}, {0, -80}, {700, 110}), "MAPS", 80);
   Button* close = MakeButton("CloseButton", b, Rect::At({1, 1}, {-60, -60}, {100, 100}), kRed);

@@ -126,12 +126,19 @@ void UiDrawList::AddTextBlock(const TextStyle& style, ImVec2 rectMin, ImVec2 rec
   const float step = style.size * style.lineSpacing;
   const float blockHeight = style.size + static_cast<float>(lines.Size - 1) * step;
   float y = rectMin.y + (rectSize.y - blockHeight) * (1.0f - style.alignY);
+  // ImGui culls glyphs against the current clip rect, but the block is laid out in the
+  // widget's own space and mapped to the screen afterwards, so under a mask's clip rect
+  // it would cull the wrong glyphs. Lift the cull while adding them; the draw command
+  // keeps its clip rect, which the GPU applies on the mapped vertices.
+  const ImVec4 clip = list_._CmdHeader.ClipRect;
+  list_._CmdHeader.ClipRect = kNoClip;
   for (const Line& l : lines) {
     const float x = rectMin.x + (rectSize.x - l.width) * style.alignX;
     if (l.end > l.begin)
       list_.AddText(style.font, style.size, ImVec2(x, y), color, l.begin, l.end, 0.0f, &kNoClip);
     y += step;
   }
+  list_._CmdHeader.ClipRect = clip;
 }
 
 void UiDrawList::Render() {

@@ -323,6 +323,12 @@ TEST_F(RenderSmokeTest, SpritesFillsMasksAndWorldSpaceCanvases) {
   RectTransform* viewport = MakeRect("Viewport", root, {90, 160}, {100, 100});
   viewport->gameObject()->AddComponent<RectMask2D>();
   MakeImage("Content", viewport, {50, 50}, {300, 300}, Color::magenta);
+  auto* masked =
+      MakeRect("Masked", viewport, {50, 50}, {90, 40})->gameObject()->AddComponent<Text>();
+  masked->text = "MM";
+  masked->fontSize = 30;
+  masked->color = Color::white;
+  masked->alignment = TextAnchor::MiddleCenter;
 
   // A world-space canvas 10 units in front of the camera, 2 x 2 units, facing it.
   GameObject* sign = GameObject::CreateWith<RectTransform>("Sign");
@@ -351,6 +357,10 @@ TEST_F(RenderSmokeTest, SpritesFillsMasksAndWorldSpaceCanvases) {
   EXPECT_TRUE(ColorNear(png.At(260, 490), sky));
   EXPECT_TRUE(ColorNear(png.At(90, 160), Rgb(1, 0, 1))) << "inside the mask";
   EXPECT_TRUE(ColorNear(png.At(90, 220), sky)) << "content outside the mask is clipped";
+  int glyphs = 0;
+  for (int y = 140; y < 180; ++y)
+    for (int x = 45; x < 135; ++x) glyphs += png.At(x, y).g > 200;
+  EXPECT_GT(glyphs, 40) << "text inside the mask";
   EXPECT_TRUE(ColorNear(png.At(150, 160), sky));
   const Vector3 board = camera->WorldToScreenPoint(sign->transform()->position());
   EXPECT_TRUE(ColorNear(png.At(static_cast<int>(board.x), static_cast<int>(board.y)), Rgb(0, 1, 0)))
