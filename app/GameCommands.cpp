@@ -1,10 +1,13 @@
 #include "app/GameCommands.h"
 
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <memory>
 
+#include "app/Autopilot.h"
 #include "app/Session.h"
+#include "app/Steering.h"
 #include "engine/core/Find.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
@@ -54,16 +57,21 @@ json AreaPrices() {
   for (std::size_t k = 1; k < ac->areas.size(); ++k) {
     const std::size_t j = k - 1;
     std::string state = "locked";
+    bool onZone = false;
     if (ac->areas[k] && ac->areas[k]->activeSelf()) {
       state = "open";
     } else {
       for (game::AreaUnlocker* z : zones)
-        if (z->areaNumber == static_cast<int>(k) + 1 && z->usable()) state = "payable";
+        if (z->areaNumber == static_cast<int>(k) + 1 && z->usable()) {
+          state = "payable";
+          onZone = z->playerOnSpot();
+        }
     }
     out.push_back({{"area", k},
                    {"price", j < ac->areaPrices.size() ? json(ac->areaPrices[j]) : json(nullptr)},
                    {"paid", j < ac->paidAmounts().size() ? ac->paidAmounts()[j] : 0},
-                   {"state", state}});
+                   {"state", state},
+                   {"boatOnZone", onZone}});
   }
   return out;
 }
@@ -104,22 +112,6 @@ json Positions(const char* tag) {
   return out;
 }
 
-// Where a finger holds the stick: low in the middle of the screen, as a thumb would.
-Vector2 StickBase() {
-  return {static_cast<float>(engine::Screen::width()) * 0.5f,
-          static_cast<float>(engine::Screen::height()) * 0.25f};
-}
-constexpr float kStickReach = 160.0f;  // pixels from the base while steering
-constexpr float kDragStart = 24.0f;    // pixels of slide that start a drag
-
-// The screen direction that sails along world direction (dx, dz) under the camera's yaw.
-Vector2 ScreenDirectionFor(float dx, float dz) {
-  float yaw = 0;
-  if (engine::Camera* cam = engine::Camera::main()) yaw = cam->transform()->eulerAngles().y;
-  const float a = std::atan2(dx, dz) - yaw * 0.017453292f;
-  return {std::sin(a), std::cos(a)};
-}
-
 const char* TagOfKind(const std::string& kind) {
   if (kind == "bin") return "TrashBin";
   if (kind == "pay") return "PayZone";
@@ -129,29 +121,6 @@ const char* TagOfKind(const std::string& kind) {
   return nullptr;
 }
 
-// A held stick, as a thumb does it: down at the base, a small slide that starts the
-// drag (the stick's base lands where the drag starts), then out along `dir`.
-struct Stick {
-  int step = 0;
-  Vector2 start;
-  void Hold(Vector2 dir) {
-    const Vector2 base = StickBase();
-    dir = dir.normalized();
-    if (step == 0) {
-      engine::InputFeed::PointerDown(base);
-    } else if (step == 1) {
-      start = base + dir * kDragStart;
-      engine::InputFeed::PointerMove(start);
-    } else {
-      engine::InputFeed::PointerMove(start + dir * kStickReach);
-    }
-    ++step;
-  }
-  void Release() {
-    if (step > 0) engine::InputFeed::PointerUp(StickBase());
-    step = 0;
-  }
-};
 }  // namespace
 
 void RegisterGameCommands(Session& session) {
@@ -183,6 +152,11 @@ void RegisterGameCommands(Session& session) {
     d["areas"] = areas;
     d["prices"] = AreaPrices();
     d["screen"] = MapScreen();
+  });
+  session.AddDumpSection("autopilot", [&session](json& d) {
+    Autopilot* pilot = session.autopilot();
+    d["on"] = pilot != nullptr;
+    if (pilot) d["goal"] = pilot->goalName();
   });
   session.AddDumpSection("boat", [](json& d) {
     game::PlayerShip* ship = Boat();
@@ -240,6 +214,25 @@ void RegisterGameCommands(Session& session) {
             return true;
           }
           stick->Hold(dir);
+          return false;
+        };
+      });
+  c.Add(
+      "autoplay",
+      [](const json& a) -> std::string {
+        if (!a.contains("for") || !a["for"].is_number() || a["for"].get<double>() < 0)
+          return "needs \"for\": seconds for the autopilot to play";
+        return "";
+      },
+      [](const json& a, Session& s) -> ScriptTask {
+        const double until = engine::Time::timeAsDouble() + a["for"].get<double>();
+        auto pilot = std::make_shared<Autopilot>(&s.trace(), &std::cout);
+        return [=]() {
+          if (engine::Time::timeAsDouble() + 1e-9 >= until) {
+            pilot->Finish();
+            return true;
+          }
+          pilot->Step();
           return false;
         };
       });

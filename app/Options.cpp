@@ -36,6 +36,8 @@ const char* UsageText() {
          "  --assets DIR            the game's asset folder\n"
          "  --screenshot FILE       write a PNG of the frame at --screenshot-at (default 1 s)\n"
          "  --screenshot-at S       game time of the screenshot, in seconds\n"
+         "  --autoplay              the autopilot plays (in the window: F9 toggles it)\n"
+         "  --invariants            check the game's invariants every frame (exit 3 on a breach)\n"
          "  --help                  this text\n";
 }
 
@@ -66,6 +68,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.help = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--invariants") {
+      o.invariants = true;
     } else if (a == "--seconds") {
       double s;
       if (!value(v) || !ParseDouble(v, s) || s < 0) {

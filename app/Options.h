@@ -22,7 +22,8 @@ struct Options {
   std::string assets;
   std::string screenshot;
   double screenshotAt = 1.0;
-  bool autoplay = false;
+  bool autoplay = false;    // the autopilot plays (F9 in the window hands it over)
+  bool invariants = false;  // check the soak invariants every frame; exit 3 on a breach
 
   // `tidytides save dump FILE` / `tidytides save write FILE`
   std::vector<std::string> saveCommand;

@@ -1,8 +1,12 @@
 #include "app/Session.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <memory>
 
+#include "app/Autopilot.h"
 #include "app/EconomyCommands.h"
 #include "app/GameCommands.h"
 #include "app/InputCommands.h"
@@ -14,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/sdk/AdProvider.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/FileEventServices.h"
@@ -118,6 +123,7 @@ bool Session::Setup(std::string& error) {
     if (s->buildIndex() == content::kGameScene) WireTrace();
   }));
   SceneManager::LoadScene(content::kLoadingScene);
+  if (options_.autoplay) SetAutopilot(true);
   setUp_ = true;
   return true;
 }
@@ -159,10 +165,21 @@ void Session::WireTrace() {
                   {"to", GameStateName(s)}});
     lastState_ = static_cast<int>(s);
   }));
+  // A balance line carries the amount of the change that led to it (0 when the balance
+  // was announced without one).
+  auto change = std::make_shared<std::array<int32_t, 3>>();
   connections_.push_back(
-      CurrencyManager::Instance()->BalanceChanged.Connect([this](int32_t value, CurrencyType t) {
-        trace_.Write({{"event", "balance"}, {"currency", CurrencyTypeName(t)}, {"value", value}});
+      CurrencyManager::Transaction.Connect([change](int32_t amount, CurrencyType t) {
+        (*change)[static_cast<std::size_t>(t)] += amount;
       }));
+  connections_.push_back(CurrencyManager::Instance()->BalanceChanged.Connect([this, change](
+                                                                                 int32_t value,
+                                                                                 CurrencyType t) {
+    int32_t& c = (*change)[static_cast<std::size_t>(t)];
+    trace_.Write(
+        {{"event", "balance"}, {"currency", CurrencyTypeName(t)}, {"value", value}, {"change", c}});
+    c = 0;
+  }));
   connections_.push_back(
       SaveLoadManager::OnSaveWritten.Connect([this](const game::Save& s, bool ok) {
         trace_.Write({{"event", "save"},
@@ -222,6 +239,18 @@ void Session::RunDueCommands() {
   }
 }
 
+void Session::SetAutopilot(bool on) {
+  if (on == static_cast<bool>(autopilot_)) return;
+  if (on) {
+    autopilot_ = std::make_unique<Autopilot>(&trace_, &std::cout);
+    engine::Debug::Log("autopilot on");
+  } else {
+    autopilot_->Finish();
+    autopilot_.reset();
+    engine::Debug::Log("autopilot off");
+  }
+}
+
 void Session::Frame(float dt) {
   RunDueCommands();
   for (std::size_t i = 0; i < tasks_.size();) {
@@ -230,7 +259,10 @@ void Session::Frame(float dt) {
     else
       ++i;
   }
+  if (autopilot_) autopilot_->Step();
   engine::World::Get().Tick(dt);
+  if (!options_.headless && engine::Input::GetKeyDown(engine::KeyCode::F9))
+    SetAutopilot(!autopilot_);
 }
 
 int Session::RunHeadless(const std::function<void()>& afterFrame) {
@@ -256,6 +288,10 @@ int Session::RunHeadless(const std::function<void()>& afterFrame) {
 void Session::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  if (autopilot_) {
+    autopilot_->Finish();
+    autopilot_.reset();
+  }
   engine::World::Get().SendApplicationQuit();
   engine::Application::quitting().Invoke();
   if (setUp_) engine::Prefs().Save();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "engine/core/Event.h"
 
 namespace app {
+
+class Autopilot;
 
 // One run of the game: data folder, settings, remote values, the game scene, the
 // trace and the script. The headless runner drives it with a fixed step; the window
@@ -39,6 +42,9 @@ class Session {
   void AddDumpSection(std::string name, std::function<void(nlohmann::json&)> fill);
   void RequestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
+  // The autopilot of --autoplay (or F9 in the window); null while the player plays.
+  Autopilot* autopilot() { return autopilot_.get(); }
+  void SetAutopilot(bool on);
   bool scriptFinished() const { return nextCommand_ >= script_.size() && tasks_.empty(); }
 
   static std::string DefaultDataDir();
@@ -57,6 +63,7 @@ class Session {
   std::vector<ScriptTask> tasks_;
   std::vector<std::pair<std::string, std::function<void(nlohmann::json&)>>> dumpSections_;
   std::vector<engine::Connection> connections_;
+  std::unique_ptr<Autopilot> autopilot_;
   bool quit_ = false;
   bool shutDown_ = false;
   bool setUp_ = false;

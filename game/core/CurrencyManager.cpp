@@ -26,7 +26,9 @@ void CurrencyManager::Init() {
 }
 
 void CurrencyManager::OnStatsLoaded(const PlayerStats& stats) {
+  Transaction.Invoke(stats.Balance - balance, CurrencyType::Cash);
   balance = stats.Balance;
+  Transaction.Invoke(stats.BalanceCoin - balance_coin, CurrencyType::Coin);
   balance_coin = stats.BalanceCoin;
   BalanceChanged.Invoke(balance, CurrencyType::Cash);
   BalanceChanged.Invoke(balance_coin, CurrencyType::Coin);
@@ -49,9 +51,11 @@ bool CurrencyManager::HasEnoughBalance(int32_t amount, CurrencyType currencyType
 
 void CurrencyManager::Gain(int32_t gainedAmount, CurrencyType currencyType) {
   if (currencyType == CurrencyType::Coin) {
+    Transaction.Invoke(gainedAmount, currencyType);
     balance_coin += gainedAmount;
     BalanceChanged.Invoke(balance_coin, CurrencyType::Coin);
   } else if (currencyType == CurrencyType::Cash) {
+    Transaction.Invoke(gainedAmount, currencyType);
     balance += gainedAmount;
     BalanceChanged.Invoke(balance, CurrencyType::Cash);
   }
@@ -59,9 +63,11 @@ void CurrencyManager::Gain(int32_t gainedAmount, CurrencyType currencyType) {
 
 void CurrencyManager::Spend(int32_t spentAmount, CurrencyType currencyType) {
   if (currencyType == CurrencyType::Coin) {
+    Transaction.Invoke(-spentAmount, currencyType);
     balance_coin -= spentAmount;
     BalanceChanged.Invoke(balance_coin, CurrencyType::Coin);
   } else if (currencyType == CurrencyType::Cash) {
+    Transaction.Invoke(-spentAmount, currencyType);
     balance -= spentAmount;
     BalanceChanged.Invoke(balance, CurrencyType::Cash);
   }
@@ -84,6 +90,7 @@ const SpriteRef& CurrencyManager::GetCurrencyIcon(CurrencyType currencyType) con
 }
 
 void CurrencyManager::SetTutorialMoney() {
+  Transaction.Invoke(-balance, CurrencyType::Cash);
   balance = 0;
   Gain(200, CurrencyType::Cash);
 }

@@ -29,6 +29,10 @@ class CurrencyManager : public Singleton<CurrencyManager>, public IManager {
   SpriteRef goldIconSprite{"coin"};
   SpriteRef diamondIconSprite{"diamond"};
   Event<int32_t, CurrencyType> BalanceChanged;
+  // Every change of a balance, as a signed amount, just before its BalanceChanged:
+  // gains, spends, the loaded balances and the tutorial's reset. The balances are the
+  // sum of these; nothing else writes them.
+  static inline Event<int32_t, CurrencyType> Transaction;
 
   int32_t Balance() const { return balance; }
   int32_t BalanceCoin() const { return balance_coin; }

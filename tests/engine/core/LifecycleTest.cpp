@@ -130,6 +130,14 @@ TEST_F(CoreTest, FindsSeeActiveObjectsOnlyAndGetComponentInChildrenSkipsInactive
   EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
   EXPECT_NE(FindObjectOfType<Recorder>(true), nullptr);
   EXPECT_EQ(root->transform()->Find("A/B"), b->transform());  // Transform::Find sees inactive
+
+  // A tree destroyed this frame is gone for the finds at once, inactive parts too.
+  a->SetActive(true);
+  Object::Destroy(root);
+  EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+  EXPECT_EQ(FindObjectOfType<Recorder>(true), nullptr);
+  EXPECT_TRUE(FindObjectsOfType<Recorder>(true).empty());
+  EXPECT_EQ(GameObject::Find("B"), nullptr);
 }
 
 struct Spawner : Behaviour {

@@ -1,0 +1,547 @@
+#include "app/Autopilot.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <ostream>
+#include <unordered_map>
+
+#include "app/Trace.h"
+#include "engine/core/Find.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/WidgetPath.h"
+#include "game/boat/PlayerShip.h"
+#include "game/boat/TrashController.h"
+#include "game/boat/UpgradeManager.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/GameManager.h"
+#include "game/map/AreaController.h"
+#include "game/map/AreaUnlocker.h"
+#include "game/map/Collectible.h"
+#include "game/map/MapData.h"
+#include "game/map/MapManager.h"
+#include "game/map/Progress.h"
+#include "game/map/SpawnManager.h"
+
+namespace app {
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+constexpr double kReportEvery = 60.0;   // simulated seconds between progress lines
+constexpr double kReplanEvery = 1.5;    // seconds between two choices of a trash spot
+constexpr float kCell = 10.0f;          // units per side of the cells trash is counted in
+constexpr float kArrive = 2.5f;         // units from a trash spot that count as there
+constexpr float kStation = 1.4f;        // units from a zone's centre the boat keeps to
+constexpr double kStuckWindow = 2.0;    // seconds over which progress is measured
+constexpr float kStuckDistance = 1.0f;  // units of progress under which the boat is stuck
+constexpr double kDetour = 1.2;         // seconds of a sideways detour
+constexpr double kUnloadSettle = 1.0;   // seconds at the bin after the last reward
+constexpr int kPayAtLeast = 30;         // cash worth a trip to the pay zone (or the rest)
+constexpr double kGiveUp = 40.0;        // seconds after which a trip is abandoned
+constexpr int kAfterPlayFrames = 45;    // frames to wait after pressing Play
+constexpr float kAtRest = 0.4f;         // units per second of a boat that has stopped
+constexpr float kRunUp = 6.0f;          // units of run-up a stop on a spot needs
+constexpr double kBackOff = 0.5;        // seconds of backing off for a new run-up
+constexpr float kAtBin = 4.0f;          // units from a bin that count as at it
+constexpr double kBinPatience = 1.5;    // seconds at a bin before trying again
+constexpr double kBinRetreat = 1.5;     // seconds of sailing away from it
+
+const char* kGoalNames[] = {"idle", "collect", "sell", "unload", "upgrade", "pay", "travel"};
+
+bool Unloading(const game::TrashController* hold) {
+  return hold->_inEmptyTrash || hold->cashForEachTrash > 0 || hold->pendingRewards() > 0;
+}
+
+bool Full(const game::TrashController* hold) {
+  return hold->pushMode() || hold->trashCounter >= hold->trashCanSize;
+}
+
+Vector3 Flat(Vector3 v) {
+  v.y = 0;
+  return v;
+}
+
+GameObject* Nearest(const char* tag, const Vector3& from) {
+  GameObject* best = nullptr;
+  float bestD = std::numeric_limits<float>::max();
+  for (GameObject* go : GameObject::FindGameObjectsWithTag(tag)) {
+    const float d = Flat(go->transform()->position() - from).sqrMagnitude();
+    if (d < bestD) bestD = d, best = go;
+  }
+  return best;
+}
+
+std::string Clock(double seconds) {
+  const long long s = static_cast<long long>(seconds);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", s / 3600, (s / 60) % 60, s % 60);
+  return buf;
+}
+
+int CurrentMap() {
+  return game::MapData::mapId;
+}
+
+}  // namespace
+
+Autopilot::Autopilot(Trace* trace, std::ostream* out) : trace_(trace), out_(out) {
+  started_ = engine::Time::timeAsDouble();
+  nextReport_ = started_ + kReportEvery;
+  sold_ = game::TrashController::OnSell.Connect([this](game::Collectible*) { ++piecesSold_; });
+  opened_ = game::AreaController::OnAreaUnlock.Connect([this](int) { ++areasOpened_; });
+  cleared_ = game::Progress::OnAreaCleared.Connect([this](int) { ++areasCleared_; });
+  travelled_ = game::MapManager::OnChangeLevel.Connect([this](int) { ++travels_; });
+  upCap_ = game::UpgradeManager::OnUpgradeCollector.Connect([this] { ++upgrades_; });
+  upSpeed_ = game::UpgradeManager::OnUpgradeShip.Connect([this] { ++upgrades_; });
+}
+
+Autopilot::~Autopilot() {
+  stick_.Release();
+}
+
+const char* Autopilot::goalName() const {
+  return kGoalNames[static_cast<int>(goal_)];
+}
+
+void Autopilot::SetGoal(Goal g) {
+  if (g == goal_) return;
+  goal_ = g;
+  goalSince_ = engine::Time::timeAsDouble();
+  planAt_ = -1.0;
+  detourUntil_ = -1.0;
+  lastPosAt_ = goalSince_;
+}
+
+namespace {
+// The current level's areas as the player sees them: clean and open.
+std::pair<int, int> AreaCounts() {
+  int cleared = 0, open = 0;
+  for (game::SpawnManager* s : engine::FindObjectsOfType<game::SpawnManager>(true)) {
+    if (!s->gameObject()->activeInHierarchy()) continue;
+    ++open;
+    cleared += s->isClear;
+  }
+  return {cleared, open};
+}
+}  // namespace
+
+std::string Autopilot::ProgressLine() const {
+  game::CurrencyManager* money = game::CurrencyManager::Registered();
+  const auto [cleared, open] = AreaCounts();
+  char buf[256];
+  std::snprintf(buf, sizeof buf,
+                "autoplay %s  map %d  areas cleared %d unlocked %d  cash %d  coins %d  "
+                "ranks ship %d speed %d size %d  sold %lld",
+                Clock(engine::Time::timeAsDouble() - started_).c_str(), CurrentMap(), cleared, open,
+                money ? money->Balance() : 0, money ? money->BalanceCoin() : 0,
+                game::PlayerShip::shipRank, game::PlayerShip::shipSpeedRank,
+                game::PlayerShip::shipSizeRank, piecesSold_);
+  return buf;
+}
+
+nlohmann::json Autopilot::Summary() const {
+  game::CurrencyManager* money = game::CurrencyManager::Registered();
+  const auto [cleared, open] = AreaCounts();
+  return {{"seconds", engine::Time::timeAsDouble() - started_},
+          {"mapId", CurrentMap()},
+          {"levelAreas", {{"cleared", cleared}, {"open", open}}},
+          {"unlockedMapId", game::MapData::unlockedMapId},
+          {"cleared", game::MapData::area_cleared_bitmask},
+          {"unlocked", game::MapData::area_unlocked_bitmask},
+          {"areasCleared", areasCleared_},
+          {"areasOpened", areasOpened_},
+          {"travels", travels_},
+          {"sales", sales_},
+          {"piecesSold", piecesSold_},
+          {"upgrades", upgrades_},
+          {"cash", money ? money->Balance() : 0},
+          {"coins", money ? money->BalanceCoin() : 0},
+          {"ranks",
+           {{"ship", game::PlayerShip::shipRank},
+            {"speed", game::PlayerShip::shipSpeedRank},
+            {"size", game::PlayerShip::shipSizeRank}}}};
+}
+
+void Autopilot::Report() {
+  const std::string line = ProgressLine();
+  if (out_) *out_ << line << std::endl;
+  if (trace_) {
+    nlohmann::json e = Summary();
+    e["event"] = "autoplay";
+    e["goal"] = goalName();
+    trace_->Write(e);
+  }
+}
+
+void Autopilot::Finish() {
+  stick_.Release();
+  const nlohmann::json s = Summary();
+  if (out_) {
+    *out_ << "autoplay summary: " << Clock(s["seconds"].get<double>()) << " simulated, map "
+          << s["mapId"] << ", areas cleared " << areasCleared_ << " opened " << areasOpened_
+          << ", maps travelled " << travels_ << ", " << piecesSold_ << " pieces sold in " << sales_
+          << " sales, " << upgrades_ << " upgrades, cash " << s["cash"] << ", coins " << s["coins"]
+          << std::endl;
+  }
+  if (trace_) {
+    nlohmann::json e = s;
+    e["event"] = "autoplay_summary";
+    trace_->Write(e);
+  }
+}
+
+bool Autopilot::Tap(GameObject* widget) {
+  auto* rt = widget ? dynamic_cast<engine::RectTransform*>(widget->transform()) : nullptr;
+  if (!rt || !widget->activeInHierarchy()) return false;
+  stick_.Release();
+  engine::FeedTap(rt);
+  waitFrames_ = 4;  // the press lands next frame, the release and click the one after
+  return true;
+}
+
+bool Autopilot::PressPlay() {
+  game::GameManager* gm = game::GameManager::Registered();
+  if (!gm || gm->CurrentGameState() != game::GameState::MAIN_MENU) return false;
+  GameObject* play = engine::FindUIObject("GameCanvas/MainMenu/PlayButton");
+  if (!Tap(play)) return false;
+  waitFrames_ = kAfterPlayFrames;  // the menu fades out over the sea first
+  return true;
+}
+
+void Autopilot::Step() {
+  const double now = engine::Time::timeAsDouble();
+  if (now + 1e-9 >= nextReport_) {
+    Report();
+    nextReport_ += kReportEvery;
+  }
+  if (waitFrames_ > 0) {
+    --waitFrames_;
+    return;
+  }
+  if (PressPlay()) return;
+  game::GameManager* gm = game::GameManager::Registered();
+  if (!gm || gm->CurrentGameState() != game::GameState::PLAY) {
+    stick_.Release();
+    return;
+  }
+  auto* ship = engine::FindObjectOfType<game::PlayerShip>();
+  game::UpgradeManager* um = game::UpgradeManager::Registered();
+  game::TrashController* hold = um ? um->trashController.get() : nullptr;
+  if (!ship || !hold) {
+    stick_.Release();
+    return;
+  }
+  const bool unloading = Unloading(hold);
+  if (unloading && !wasUnloading_) ++sales_;
+  wasUnloading_ = unloading;
+  SetGoal(Choose(ship, hold));
+  Act(ship, hold);
+}
+
+bool Autopilot::WantsTravel() const {
+  const int map = CurrentMap();
+  if (game::MapData::unlockedMapId <= map || map >= 3) return false;
+  if (travelBlockedFor_ == game::MapData::unlockedMapId) return false;
+  if (map >= 0) return true;
+  // The tutorial sea is played to its end first.
+  auto* ac = engine::FindObjectOfType<game::AreaController>(true);
+  if (!ac) return true;
+  for (const auto& a : ac->areas)
+    if (a && !a->activeSelf()) return false;
+  return true;
+}
+
+Autopilot::Target Autopilot::PayZone() const {
+  game::CurrencyManager* money = game::CurrencyManager::Registered();
+  auto* ac = engine::FindObjectOfType<game::AreaController>();
+  if (!money || !ac) return {};
+  for (game::AreaUnlocker* z : engine::FindObjectsOfType<game::AreaUnlocker>()) {
+    if (!z->usable()) continue;
+    const int j = z->areaNumber - 2;
+    if (j < 0 || static_cast<std::size_t>(j) >= ac->areaPrices.size() ||
+        static_cast<std::size_t>(j) >= ac->paidAmounts().size())
+      continue;
+    const int rest = ac->areaPrices[static_cast<std::size_t>(j)] -
+                     ac->paidAmounts()[static_cast<std::size_t>(j)];
+    // A fully paid area opens on the next payment call, with or without cash.
+    if (rest <= 0 || money->Balance() >= std::min(rest, kPayAtLeast))
+      return {true, z->transform()->position()};
+  }
+  return {};
+}
+
+int Autopilot::AffordableUpgrade() const {
+  game::UpgradeManager* um = game::UpgradeManager::Registered();
+  game::CurrencyManager* money = game::CurrencyManager::Registered();
+  if (!um || !money) return 0;
+  auto price = [](const std::vector<int32_t>& prices, int rank) {
+    return rank >= 0 && static_cast<std::size_t>(rank) < prices.size()
+               ? prices[static_cast<std::size_t>(rank)]
+               : std::numeric_limits<int32_t>::max();
+  };
+  const int sizeRank = game::PlayerShip::shipSizeRank;
+  const int speedRank = game::PlayerShip::shipSpeedRank;
+  const int32_t capPrice = um->CollectorFullyUpgraded() || game::UpgradeManager::Locked(sizeRank)
+                               ? std::numeric_limits<int32_t>::max()
+                               : price(um->collectorSizePrices, sizeRank);
+  const int32_t speedPrice = um->SpeedFullyUpgraded() || game::UpgradeManager::Locked(speedRank)
+                                 ? std::numeric_limits<int32_t>::max()
+                                 : price(um->shipSpeedPrices, speedRank);
+  const bool cap = capPrice <= money->Balance() && GameObject::FindWithTag("PickerUpgrade");
+  const bool speed = speedPrice <= money->Balance() && GameObject::FindWithTag("SpeedUpgrade");
+  if (cap && (!speed || capPrice <= speedPrice)) return 1;
+  return speed ? 2 : 0;
+}
+
+Autopilot::Goal Autopilot::Choose(game::PlayerShip* ship, game::TrashController* hold) {
+  const double now = engine::Time::timeAsDouble();
+  if (Unloading(hold)) return Goal::Unload;
+  if (goal_ == Goal::Unload && unloadQuietSince_ >= 0 && now - unloadQuietSince_ < kUnloadSettle)
+    return Goal::Unload;
+  // A trip that goes nowhere is given up and chosen afresh.
+  const bool stale = goal_ != Goal::Collect && goal_ != Goal::Unload && now - goalSince_ > kGiveUp;
+  if (stale && goal_ == Goal::Travel) travelBlockedFor_ = game::MapData::unlockedMapId;
+  if (Full(hold)) return Goal::Sell;
+  if (goal_ == Goal::Sell && !stale && hold->trashCounter > 0) return Goal::Sell;
+  if (goal_ == Goal::Travel && !stale && WantsTravel()) return Goal::Travel;
+  if (WantsTravel()) {
+    travelTarget_ = CurrentMap() + 1;
+    return Goal::Travel;
+  }
+  if (!(stale && goal_ == Goal::Pay) && PayZone().valid) return Goal::Pay;
+  if (goal_ == Goal::Upgrade && !stale && upgradeKind_ != 0 && AffordableUpgrade() != 0)
+    return Goal::Upgrade;
+  if (!(stale && goal_ == Goal::Upgrade)) {
+    upgradeKind_ = AffordableUpgrade();
+    if (upgradeKind_ != 0) return Goal::Upgrade;
+  }
+  (void)ship;
+  return Goal::Collect;
+}
+
+Autopilot::Target Autopilot::PlanCollect(game::PlayerShip* ship) {
+  const Vector3 boat = Flat(ship->transform()->position());
+  const double now = engine::Time::timeAsDouble();
+  // The area being cleared: the newest open one that is not clean yet; with every
+  // open area clean, trash anywhere still pays.
+  std::vector<game::SpawnManager*> open;
+  for (game::SpawnManager* s : engine::FindObjectsOfType<game::SpawnManager>()) open.push_back(s);
+  game::SpawnManager* clearing = nullptr;
+  for (game::SpawnManager* s : open)
+    if (!s->isClear && (!clearing || s->areaNumber > clearing->areaNumber)) clearing = s;
+  // Density by cells; the target is the piece with the most trash around it for the
+  // way there (pieces right under the bow are being taken already).
+  auto cellOf = [](const Vector3& p) {
+    return (static_cast<long long>(std::floor(p.x / kCell)) << 32) ^
+           (static_cast<long long>(std::floor(p.z / kCell)) & 0xffffffffLL);
+  };
+  std::vector<Vector3> pieces;
+  std::unordered_map<long long, int> density;
+  for (game::SpawnManager* s : open) {
+    if (clearing && s != clearing) continue;
+    engine::Transform* t = s->transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+      GameObject* go = t->GetChild(i)->gameObject();
+      if (!go->activeInHierarchy()) continue;
+      auto* c = go->GetComponent<game::Collectible>();
+      if (!c || c->trashed()) continue;
+      const Vector3 p = Flat(go->transform()->position());
+      if (now < avoidUntil_ && (p - avoid_).magnitude() < kCell) continue;
+      pieces.push_back(p);
+      ++density[cellOf(p)];
+    }
+  }
+  Target best;
+  float bestScore = -1.0f;
+  for (const Vector3& p : pieces) {
+    const float d = (p - boat).magnitude();
+    if (d < kArrive) continue;
+    const float score = static_cast<float>(density[cellOf(p)]) / (6.0f + d);
+    if (score > bestScore) bestScore = score, best = {true, p};
+  }
+  if (!best.valid && !pieces.empty()) best = {true, pieces.front()};
+  return best;
+}
+
+bool Autopilot::SteerTo(game::PlayerShip* ship, const Vector3& at, float radius) {
+  const double now = engine::Time::timeAsDouble();
+  const Vector3 here = Flat(ship->transform()->position());
+  Vector3 to = Flat(at) - here;
+  if (to.magnitude() <= radius) {
+    stick_.Release();
+    lastPos_ = here;
+    lastPosAt_ = now;
+    return true;
+  }
+  // Progress check: a boat held against a barrier or the bank moves sideways a while.
+  if (now - lastPosAt_ >= kStuckWindow) {
+    if (stick_.held() && (here - lastPos_).magnitude() < kStuckDistance && now >= detourUntil_) {
+      // Lift the thumb too: a drag that began on a widget fading away is not the stick's.
+      stick_.Release();
+      detourUntil_ = now + kDetour;
+      detourSide_ = -detourSide_;
+      if (goal_ == Goal::Collect) {
+        avoid_ = Flat(at);
+        avoidUntil_ = now + 20.0;
+        planAt_ = -1.0;
+      }
+    }
+    lastPos_ = here;
+    lastPosAt_ = now;
+  }
+  if (now < detourUntil_)
+    to =
+        Vector3(to.z * static_cast<float>(detourSide_), 0, -to.x * static_cast<float>(detourSide_));
+  stick_.Hold(ScreenDirectionFor(to.x, to.z));
+  return false;
+}
+
+bool Autopilot::StopAt(game::PlayerShip* ship, const Vector3& at, float radius) {
+  // Any stick input sets the full speed, and a released boat coasts speed / drag units:
+  // so the stick is let go that far before the spot, and a boat that came to rest
+  // beside it backs off for a new run-up.
+  const double now = engine::Time::timeAsDouble();
+  const Vector3 here = Flat(ship->transform()->position());
+  const Vector3 to = Flat(at) - here;
+  const float d = to.magnitude();
+  auto* rb = ship->GetComponent<engine::Rigidbody>();
+  const float speed = rb ? Flat(rb->velocity()).magnitude() : 0.0f;
+  const float drag = rb && rb->drag() > 0.1f ? rb->drag() : 1.5f;
+  if (now < backOffUntil_) {
+    stick_.Hold(ScreenDirectionFor(-to.x, -to.z));
+    return false;
+  }
+  if (stick_.held()) {
+    if (d <= speed / drag + 0.2f || d <= radius * 0.5f) {
+      stick_.Release();
+      return false;
+    }
+    return SteerTo(ship, at, 0.0f);
+  }
+  if (speed > kAtRest) return false;  // coasting in
+  if (d <= radius) return true;
+  if (d < kRunUp) {
+    backOffUntil_ = now + kBackOff;
+    return false;
+  }
+  SteerTo(ship, at, 0.0f);
+  return false;
+}
+
+void Autopilot::Act(game::PlayerShip* ship, game::TrashController* hold) {
+  const double now = engine::Time::timeAsDouble();
+  const Vector3 boat = ship->transform()->position();
+  switch (goal_) {
+    case Goal::Idle:
+      stick_.Release();
+      return;
+    case Goal::Unload:
+      stick_.Release();
+      if (Unloading(hold))
+        unloadQuietSince_ = -1.0;
+      else if (unloadQuietSince_ < 0)
+        unloadQuietSince_ = now;
+      return;
+    case Goal::Sell: {
+      GameObject* bin = Nearest("TrashBin", boat);
+      if (!bin) {
+        stick_.Release();
+        return;
+      }
+      // Entering the bin's zone starts the unloading. A boat that filled up inside the
+      // zone has to leave it and come in again.
+      const Vector3 at = bin->transform()->position();
+      const float d = Flat(at - boat).magnitude();
+      if (now < binRetreatUntil_) {
+        const Vector3 away = Flat(boat - at);
+        stick_.Hold(ScreenDirectionFor(away.x, away.z));
+        return;
+      }
+      if (d > kAtBin) {
+        nearBinSince_ = -1.0;
+      } else if (nearBinSince_ < 0) {
+        nearBinSince_ = now;
+      } else if (now - nearBinSince_ > kBinPatience) {
+        binRetreatUntil_ = now + kBinRetreat;
+        nearBinSince_ = -1.0;
+        return;
+      }
+      SteerTo(ship, at, 0.8f);
+      return;
+    }
+    case Goal::Pay: {
+      const Target zone = PayZone();
+      if (!zone.valid) {
+        stick_.Release();
+        return;
+      }
+      StopAt(ship, zone.at, kStation);
+      return;
+    }
+    case Goal::Upgrade: {
+      game::UpgradeManager* um = game::UpgradeManager::Registered();
+      const bool capacity = upgradeKind_ == 1;
+      GameObject* spot = Nearest(capacity ? "PickerUpgrade" : "SpeedUpgrade", boat);
+      if (!spot || !um) {
+        stick_.Release();
+        return;
+      }
+      StopAt(ship, spot->transform()->position(), kStation);
+      GameObject* panel = capacity ? um->pickerUI.get() : um->speedUI.get();
+      engine::Selectable* button = capacity
+                                       ? static_cast<engine::Selectable*>(um->sizeButton.get())
+                                       : static_cast<engine::Selectable*>(um->speedButton.get());
+      if (panel && panel->activeInHierarchy() && button && button->interactable())
+        Tap(button->gameObject());
+      return;
+    }
+    case Goal::Travel: {
+      auto* mm = engine::FindObjectOfType<game::MapManager>(true);
+      GameObject* spot = Nearest("Map", boat);
+      if (!mm || !spot) {
+        travelBlockedFor_ = game::MapData::unlockedMapId;
+        stick_.Release();
+        return;
+      }
+      StopAt(ship, spot->transform()->position(), kStation);
+      if (!mm->mapUI || !mm->mapUI->activeInHierarchy()) return;
+      const int target = travelTarget_;
+      if (target < 0 || target >= game::MapManager::kMaps) return;
+      GameObject* button = mm->travelButtons[static_cast<std::size_t>(target)].get();
+      if (button && button->activeInHierarchy()) {
+        Tap(button);
+      } else if (now - goalSince_ > 5.0) {
+        // The map waits for its refresh (or is closed): stay here.
+        travelBlockedFor_ = game::MapData::unlockedMapId;
+      }
+      return;
+    }
+    case Goal::Collect: {
+      if (planAt_ < 0 || now - planAt_ >= kReplanEvery || !collect_.valid ||
+          Flat(boat - collect_.at).magnitude() <= kArrive) {
+        collect_ = PlanCollect(ship);
+        planAt_ = now;
+      }
+      if (!collect_.valid) {
+        // Nothing left to take here: sell what the hold has, else wait for new trash.
+        if (hold->trashCounter > 0) {
+          SetGoal(Goal::Sell);
+          Act(ship, hold);
+        } else {
+          stick_.Release();
+        }
+        return;
+      }
+      SteerTo(ship, collect_.at, 1.0f);
+      return;
+    }
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <iosfwd>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/Steering.h"
+#include "engine/core/Event.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+class PlayerShip;
+class TrashController;
+}  // namespace game
+
+namespace app {
+
+class Trace;
+
+// Plays the game as a steady player would, only through the joystick and the buttons:
+// presses Play, collects the nearest dense trash of the area it is clearing until the
+// hold is full, sells it at the nearest bin, buys upgrades it can afford, stands on
+// the pay zone once an area is clean, and travels to a newly opened map. It reads the
+// game's state to decide and never changes it directly; for a given seed and step it
+// plays the same game every time.
+class Autopilot {
+ public:
+  // Progress lines (every simulated minute) go to `out` and, as "autoplay" events, to
+  // `trace`; either may be null.
+  Autopilot(Trace* trace, std::ostream* out);
+  ~Autopilot();
+  Autopilot(const Autopilot&) = delete;
+  Autopilot& operator=(const Autopilot&) = delete;
+
+  // One frame's decision and input; call before the frame's tick.
+  void Step();
+  // Lets go of the stick (the player takes over).
+  void Release() { stick_.Release(); }
+
+  std::string ProgressLine() const;
+  // The end of a run: a line on `out` and an "autoplay_summary" event.
+  void Finish();
+  nlohmann::json Summary() const;
+
+  const char* goalName() const;
+  long long piecesSold() const { return piecesSold_; }
+
+ private:
+  enum class Goal { Idle, Collect, Sell, Unload, Upgrade, Pay, Travel };
+  struct Target {
+    bool valid = false;
+    engine::Vector3 at;
+  };
+
+  void Report();
+  Goal Choose(game::PlayerShip* ship, game::TrashController* hold);
+  void Act(game::PlayerShip* ship, game::TrashController* hold);
+  // Steers towards `at`; true once within `radius` (the stick is then let go).
+  bool SteerTo(game::PlayerShip* ship, const engine::Vector3& at, float radius);
+  // Brings the boat to rest within `radius` of `at`; true while it rests there.
+  bool StopAt(game::PlayerShip* ship, const engine::Vector3& at, float radius);
+  bool PressPlay();
+  bool Tap(engine::GameObject* widget);
+  Target PlanCollect(game::PlayerShip* ship);
+  Target PayZone() const;
+  int AffordableUpgrade() const;  // 0 none, 1 capacity, 2 speed
+  bool WantsTravel() const;
+  void SetGoal(Goal g);
+
+  Trace* trace_;
+  std::ostream* out_;
+  Stick stick_;
+  Goal goal_ = Goal::Idle;
+  double goalSince_ = 0.0;
+  double started_ = 0.0;
+  double nextReport_ = 0.0;
+  int waitFrames_ = 0;  // frames to keep still after a tap
+  Target collect_;
+  double planAt_ = -1.0;
+  engine::Vector3 avoid_;  // a collect target the boat got stuck on
+  double avoidUntil_ = -1.0;
+  // Stuck detection while steering.
+  engine::Vector3 lastPos_;
+  double lastPosAt_ = 0.0;
+  double detourUntil_ = -1.0;
+  int detourSide_ = 1;
+  double unloadQuietSince_ = -1.0;
+  double nearBinSince_ = -1.0;
+  double backOffUntil_ = -1.0;
+  double binRetreatUntil_ = -1.0;
+  int travelTarget_ = -1;
+  int travelBlockedFor_ = -2;  // the open-map count at which travelling was refused
+  int upgradeKind_ = 0;
+  bool wasUnloading_ = false;
+  // What happened during the run.
+  long long piecesSold_ = 0;
+  int sales_ = 0;
+  int upgrades_ = 0;
+  int areasOpened_ = 0;
+  int areasCleared_ = 0;
+  int travels_ = 0;
+  engine::Connection sold_, unloaded_, opened_, cleared_, travelled_, upCap_, upSpeed_;
+};
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#include "app/Steering.h"
+
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/input/InputFeed.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+
+namespace app {
+
+using engine::Vector2;
+
+namespace {
+// Where a finger holds the stick: low in the middle of the screen, as a thumb would.
+Vector2 StickBase() {
+  return {static_cast<float>(engine::Screen::width()) * 0.5f,
+          static_cast<float>(engine::Screen::height()) * 0.25f};
+}
+constexpr float kStickReach = 160.0f;  // pixels from the base while steering
+constexpr float kDragStart = 24.0f;    // pixels of slide that start a drag
+}  // namespace
+
+void Stick::Hold(Vector2 dir) {
+  const Vector2 base = StickBase();
+  dir = dir.normalized();
+  if (step == 0) {
+    engine::InputFeed::PointerDown(base);
+  } else if (step == 1) {
+    start = base + dir * kDragStart;
+    engine::InputFeed::PointerMove(start);
+  } else {
+    engine::InputFeed::PointerMove(start + dir * kStickReach);
+  }
+  ++step;
+}
+
+void Stick::Release() {
+  if (step > 0) engine::InputFeed::PointerUp(StickBase());
+  step = 0;
+}
+
+Vector2 ScreenDirectionFor(float dx, float dz) {
+  float yaw = 0;
+  if (engine::Camera* cam = engine::Camera::main()) yaw = cam->transform()->eulerAngles().y;
+  const float a = std::atan2(dx, dz) - yaw * 0.017453292f;
+  return {std::sin(a), std::cos(a)};
+}
+
+}  // namespace app

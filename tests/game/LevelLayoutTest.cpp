@@ -1,0 +1,58 @@
+#include "GameFixture.h"
+#include "content/Levels.h"
+#include "engine/core/Find.h"
+#include "game/map/AreaUnlocker.h"
+
+namespace game::test {
+namespace {
+
+using LevelLayoutTest = GameTest;
+
+// Every pay zone must be reachable while it takes payments: outside the buoy ring of
+// every area that is still locked then (its own and later ones), with room for the
+// boat (the zone is 4 x 4).
+TEST_F(LevelLayoutTest, EveryPayZoneLiesOutsideTheBarrierRings) {
+  std::vector<const engine::Prefab*> levels;
+  for (const engine::Prefab& p : content::MapLevels()) levels.push_back(&p);
+  levels.push_back(&content::TutorialLevel());
+  for (const engine::Prefab* prefab : levels) {
+    SCOPED_TRACE(prefab->name);
+    GameObject* level = Instantiate(*prefab);
+    ASSERT_NE(level, nullptr);
+    struct Ring {
+      int area;  // the area index the ring closes
+      Vector3 centre;
+      float radius;
+    };
+    std::vector<Ring> rings;
+    std::vector<Transform*> stack{level->transform()};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      for (int i = 0; i < t->childCount(); ++i) stack.push_back(t->GetChild(i));
+      if (t->gameObject()->name() == "Barrier" && t->childCount() > 0 && t->parent()) {
+        const std::string owner = t->parent()->gameObject()->name();  // "Locked<k>"
+        ASSERT_EQ(owner.rfind("Locked", 0), 0u) << owner;
+        rings.push_back({std::stoi(owner.substr(6)), t->position(),
+                         t->GetChild(0)->localPosition().magnitude()});
+      }
+    }
+    std::vector<AreaUnlocker*> zones = engine::FindObjectsOfType<AreaUnlocker>(true);
+    ASSERT_FALSE(zones.empty());
+    ASSERT_FALSE(rings.empty());
+    for (AreaUnlocker* z : zones) {
+      Vector3 p = z->transform()->position();
+      for (const Ring& r : rings) {
+        if (r.area < z->areaNumber - 1) continue;  // open by the time the zone pays
+        Vector3 d = p - r.centre;
+        d.y = 0;
+        EXPECT_GT(d.magnitude(), r.radius + 3.0f)
+            << "zone of area " << z->areaNumber << " in the ring of area index " << r.area;
+      }
+    }
+    Object::DestroyImmediate(level);
+  }
+}
+
+}  // namespace
+}  // namespace game::test
