@@ -34,6 +34,7 @@ using engine::Vector3;
 namespace {
 
 constexpr double kReportEvery = 60.0;   // simulated seconds between progress lines
+constexpr double kLookEvery = 0.5;      // seconds between two looks at the level
 constexpr double kReplanEvery = 1.5;    // seconds between two choices of a trash spot
 constexpr float kCell = 10.0f;          // units per side of the cells trash is counted in
 constexpr float kArrive = 2.5f;         // units from a trash spot that count as there
@@ -67,14 +68,21 @@ Vector3 Flat(Vector3 v) {
   return v;
 }
 
-GameObject* Nearest(const char* tag, const Vector3& from) {
-  GameObject* best = nullptr;
-  float bestD = std::numeric_limits<float>::max();
-  for (GameObject* go : GameObject::FindGameObjectsWithTag(tag)) {
-    const float d = Flat(go->transform()->position() - from).sqrMagnitude();
-    if (d < bestD) bestD = d, best = go;
+// The nearest of `places` to `from`; false when there are none.
+bool Nearest(const std::vector<Vector3>& places, const Vector3& from, Vector3& out) {
+  float best = std::numeric_limits<float>::max();
+  for (const Vector3& p : places) {
+    const float d = Flat(p - from).sqrMagnitude();
+    if (d < best) best = d, out = p;
   }
-  return best;
+  return best < std::numeric_limits<float>::max();
+}
+
+std::vector<Vector3> Positions(const char* tag) {
+  std::vector<Vector3> out;
+  for (GameObject* go : GameObject::FindGameObjectsWithTag(tag))
+    out.push_back(go->transform()->position());
+  return out;
 }
 
 std::string Clock(double seconds) {
@@ -214,6 +222,26 @@ bool Autopilot::PressPlay() {
   return true;
 }
 
+void Autopilot::Look() {
+  const double now = engine::Time::timeAsDouble();
+  if (view_.at >= 0 && now - view_.at < kLookEvery && view_.ship && view_.mapId == CurrentMap())
+    return;
+  view_ = View{};
+  view_.at = now;
+  view_.mapId = CurrentMap();
+  view_.ship = engine::FindObjectOfType<game::PlayerShip>();
+  view_.areas = engine::FindObjectOfType<game::AreaController>(true);
+  view_.mapScreen = engine::FindObjectOfType<game::MapManager>(true);
+  for (game::AreaUnlocker* z : engine::FindObjectsOfType<game::AreaUnlocker>())
+    view_.zones.push_back(z);
+  for (game::SpawnManager* s : engine::FindObjectsOfType<game::SpawnManager>())
+    view_.spawners.push_back(s);
+  view_.bins = Positions("TrashBin");
+  view_.capacitySpots = Positions("PickerUpgrade");
+  view_.speedSpots = Positions("SpeedUpgrade");
+  view_.mapSpots = Positions("Map");
+}
+
 void Autopilot::Step() {
   const double now = engine::Time::timeAsDouble();
   if (now + 1e-9 >= nextReport_) {
@@ -230,7 +258,8 @@ void Autopilot::Step() {
     stick_.Release();
     return;
   }
-  auto* ship = engine::FindObjectOfType<game::PlayerShip>();
+  Look();
+  game::PlayerShip* ship = view_.ship.get();
   game::UpgradeManager* um = game::UpgradeManager::Registered();
   game::TrashController* hold = um ? um->trashController.get() : nullptr;
   if (!ship || !hold) {
@@ -250,7 +279,7 @@ bool Autopilot::WantsTravel() const {
   if (travelBlockedFor_ == game::MapData::unlockedMapId) return false;
   if (map >= 0) return true;
   // The tutorial sea is played to its end first.
-  auto* ac = engine::FindObjectOfType<game::AreaController>(true);
+  game::AreaController* ac = view_.areas.get();
   if (!ac) return true;
   for (const auto& a : ac->areas)
     if (a && !a->activeSelf()) return false;
@@ -259,10 +288,11 @@ bool Autopilot::WantsTravel() const {
 
 Autopilot::Target Autopilot::PayZone() const {
   game::CurrencyManager* money = game::CurrencyManager::Registered();
-  auto* ac = engine::FindObjectOfType<game::AreaController>();
+  game::AreaController* ac = view_.areas.get();
   if (!money || !ac) return {};
-  for (game::AreaUnlocker* z : engine::FindObjectsOfType<game::AreaUnlocker>()) {
-    if (!z->usable()) continue;
+  for (const auto& ref : view_.zones) {
+    game::AreaUnlocker* z = ref.get();
+    if (!z || !z->gameObject()->activeInHierarchy() || !z->usable()) continue;
     const int j = z->areaNumber - 2;
     if (j < 0 || static_cast<std::size_t>(j) >= ac->areaPrices.size() ||
         static_cast<std::size_t>(j) >= ac->paidAmounts().size())
@@ -293,8 +323,8 @@ int Autopilot::AffordableUpgrade() const {
   const int32_t speedPrice = um->SpeedFullyUpgraded() || game::UpgradeManager::Locked(speedRank)
                                  ? std::numeric_limits<int32_t>::max()
                                  : price(um->shipSpeedPrices, speedRank);
-  const bool cap = capPrice <= money->Balance() && GameObject::FindWithTag("PickerUpgrade");
-  const bool speed = speedPrice <= money->Balance() && GameObject::FindWithTag("SpeedUpgrade");
+  const bool cap = capPrice <= money->Balance() && !view_.capacitySpots.empty();
+  const bool speed = speedPrice <= money->Balance() && !view_.speedSpots.empty();
   if (cap && (!speed || capPrice <= speedPrice)) return 1;
   return speed ? 2 : 0;
 }
@@ -331,7 +361,9 @@ Autopilot::Target Autopilot::PlanCollect(game::PlayerShip* ship) {
   // The area being cleared: the newest open one that is not clean yet; with every
   // open area clean, trash anywhere still pays.
   std::vector<game::SpawnManager*> open;
-  for (game::SpawnManager* s : engine::FindObjectsOfType<game::SpawnManager>()) open.push_back(s);
+  for (const auto& ref : view_.spawners)
+    if (game::SpawnManager* s = ref.get(); s && s->gameObject()->activeInHierarchy())
+      open.push_back(s);
   game::SpawnManager* clearing = nullptr;
   for (game::SpawnManager* s : open)
     if (!s->isClear && (!clearing || s->areaNumber > clearing->areaNumber)) clearing = s;
@@ -449,14 +481,13 @@ void Autopilot::Act(game::PlayerShip* ship, game::TrashController* hold) {
         unloadQuietSince_ = now;
       return;
     case Goal::Sell: {
-      GameObject* bin = Nearest("TrashBin", boat);
-      if (!bin) {
+      Vector3 at;
+      if (!Nearest(view_.bins, boat, at)) {
         stick_.Release();
         return;
       }
       // Entering the bin's zone starts the unloading. A boat that filled up inside the
       // zone has to leave it and come in again.
-      const Vector3 at = bin->transform()->position();
       const float d = Flat(at - boat).magnitude();
       if (now < binRetreatUntil_) {
         const Vector3 away = Flat(boat - at);
@@ -487,12 +518,12 @@ void Autopilot::Act(game::PlayerShip* ship, game::TrashController* hold) {
     case Goal::Upgrade: {
       game::UpgradeManager* um = game::UpgradeManager::Registered();
       const bool capacity = upgradeKind_ == 1;
-      GameObject* spot = Nearest(capacity ? "PickerUpgrade" : "SpeedUpgrade", boat);
-      if (!spot || !um) {
+      Vector3 spot;
+      if (!um || !Nearest(capacity ? view_.capacitySpots : view_.speedSpots, boat, spot)) {
         stick_.Release();
         return;
       }
-      StopAt(ship, spot->transform()->position(), kStation);
+      StopAt(ship, spot, kStation);
       GameObject* panel = capacity ? um->pickerUI.get() : um->speedUI.get();
       engine::Selectable* button = capacity
                                        ? static_cast<engine::Selectable*>(um->sizeButton.get())
@@ -502,14 +533,14 @@ void Autopilot::Act(game::PlayerShip* ship, game::TrashController* hold) {
       return;
     }
     case Goal::Travel: {
-      auto* mm = engine::FindObjectOfType<game::MapManager>(true);
-      GameObject* spot = Nearest("Map", boat);
-      if (!mm || !spot) {
+      game::MapManager* mm = view_.mapScreen.get();
+      Vector3 spot;
+      if (!mm || !Nearest(view_.mapSpots, boat, spot)) {
         travelBlockedFor_ = game::MapData::unlockedMapId;
         stick_.Release();
         return;
       }
-      StopAt(ship, spot->transform()->position(), kStation);
+      StopAt(ship, spot, kStation);
       if (!mm->mapUI || !mm->mapUI->activeInHierarchy()) return;
       const int target = travelTarget_;
       if (target < 0 || target >= game::MapManager::kMaps) return;

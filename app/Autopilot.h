@@ -3,9 +3,11 @@
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/Steering.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -13,7 +15,11 @@ class GameObject;
 }
 
 namespace game {
+class AreaController;
+class AreaUnlocker;
+class MapManager;
 class PlayerShip;
+class SpawnManager;
 class TrashController;
 }  // namespace game
 
@@ -56,6 +62,19 @@ class Autopilot {
     engine::Vector3 at;
   };
 
+  // What the autopilot looks at, found again twice a second (a search of the whole
+  // world every frame would cost more than the frame itself).
+  struct View {
+    double at = -1.0;
+    int mapId = -2;
+    engine::Ref<game::PlayerShip> ship;
+    engine::Ref<game::AreaController> areas;
+    engine::Ref<game::MapManager> mapScreen;
+    std::vector<engine::Ref<game::AreaUnlocker>> zones;
+    std::vector<engine::Ref<game::SpawnManager>> spawners;  // the open areas
+    std::vector<engine::Vector3> bins, capacitySpots, speedSpots, mapSpots;
+  };
+  void Look();
   void Report();
   Goal Choose(game::PlayerShip* ship, game::TrashController* hold);
   void Act(game::PlayerShip* ship, game::TrashController* hold);
@@ -74,6 +93,7 @@ class Autopilot {
   Trace* trace_;
   std::ostream* out_;
   Stick stick_;
+  View view_;
   Goal goal_ = Goal::Idle;
   double goalSince_ = 0.0;
   double started_ = 0.0;

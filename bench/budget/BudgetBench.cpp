@@ -1,0 +1,271 @@
+// The performance budget, measured on this machine:
+//  - one headless frame at 1, 4 and 7 open areas of map 0 while the autopilot collects
+//    and sells (median, 99th percentile, mean; budget for 7 areas: median < 1.5 ms),
+//  - one save write in a running game (gather, encode, temporary file, rename),
+//  - start-up: from starting the process to the main menu (budget < 200 ms headless),
+//  - peak memory of a full map: 7 open areas, 3,500 pieces, autopilot playing
+//    (budget < 150 MB headless).
+// Prints a table, and with --benchmark_out=FILE (as tools/run-bench.sh passes) writes
+// the figures as JSON.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Autopilot.h"
+#include "app/Session.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Find.h"
+#include "engine/core/World.h"
+#include "engine/storage/AtomicFile.h"
+#include "game/core/Save.h"
+#include "game/core/SaveLoadManager.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using nlohmann::json;
+
+namespace {
+
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct Spread {
+  double median = 0, p99 = 0, mean = 0;
+  json Json() const { return {{"median_ms", median}, {"p99_ms", p99}, {"mean_ms", mean}}; }
+};
+
+Spread SpreadOf(std::vector<double> v) {
+  Spread s;
+  if (v.empty()) return s;
+  std::sort(v.begin(), v.end());
+  s.median = v[v.size() / 2];
+  s.p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)];
+  s.mean = std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+  return s;
+}
+
+// A save on map 0 with the first `open` areas open and nothing cleared, a boat with a
+// few upgrades so that it fills up and sells at a steady pace.
+void WriteSave(const fs::path& dir, int open) {
+  fs::create_directories(dir);
+  game::Save s;
+  s.Version = TT_BENCH_VERSION;
+  s.PaidAmounts = "0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0";
+  s.unlocked = 0x01010100 | ((1 << open) - 1);
+  s.mapId = 0;
+  s.TutorialMode = 0;
+  s.shipRank = 6;
+  s.shipSizeRank = 3;
+  s.shipSpeedRank = 3;
+  engine::WriteFileAtomic(dir / "save.dat", game::SaveCodec::Encode(s));
+}
+
+struct FrameFigures {
+  int open = 0;
+  Spread frame;
+  Spread save;
+  long long sold = 0;
+};
+
+// In-process: the game from the save, Play pressed by the autopilot, 5 s to settle, then
+// 60 s of frames measured; then save writes in the running game.
+bool MeasureFrames(const fs::path& root, int open, FrameFigures& out) {
+  const fs::path dir = root / ("frames-" + std::to_string(open));
+  WriteSave(dir, open);
+  app::Options o;
+  o.headless = true;
+  o.dataDir = dir.string();
+  app::Session session(o);
+  std::string error;
+  if (!session.Setup(error)) {
+    std::fprintf(stderr, "setup failed: %s\n", error.c_str());
+    return false;
+  }
+  // The player's input is not the game's cost: the autopilot decides outside the
+  // measured frame, as a thumb on the screen would.
+  auto pilot = std::make_unique<app::Autopilot>(nullptr, nullptr);
+  const float dt = 1.0f / 60.0f;
+  for (int i = 0; i < 300; ++i) {
+    pilot->Step();
+    session.Frame(dt);
+  }
+  const long long soldBefore = pilot->piecesSold();
+  std::vector<double> ms;
+  ms.reserve(3600);
+  for (int f = 0; f < 3600; ++f) {
+    pilot->Step();
+    const auto t0 = Clock::now();
+    session.Frame(dt);
+    ms.push_back(Ms(Clock::now() - t0));
+  }
+  out.open = open;
+  out.frame = SpreadOf(ms);
+  out.sold = pilot->piecesSold() - soldBefore;
+  pilot.reset();
+  std::vector<double> saves;
+  for (int i = 0; i < 400; ++i) {
+    const auto t0 = Clock::now();
+    game::SaveLoadManager::Save();
+    saves.push_back(Ms(Clock::now() - t0));
+  }
+  out.save = SpreadOf(saves);
+  session.Shutdown();
+  return true;
+}
+
+// Starts the executable headless and returns the wall time until it prints the main
+// menu's state line, or a negative value when it never does.
+double StartupMs(const fs::path& dataDir) {
+  int pipeFd[2];
+  if (::pipe(pipeFd) != 0) return -1;
+  const auto t0 = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(pipeFd[1], STDOUT_FILENO);
+    ::dup2(pipeFd[1], STDERR_FILENO);
+    ::close(pipeFd[0]);
+    ::close(pipeFd[1]);
+    const std::string data = dataDir.string();
+    ::execl(TT_EXE, TT_EXE, "--headless", "--seconds", "2", "--data-dir", data.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(pipeFd[1]);
+  std::string seen;
+  char buf[4096];
+  double at = -1;
+  ssize_t n;
+  while ((n = ::read(pipeFd[0], buf, sizeof buf)) > 0) {
+    seen.append(buf, static_cast<std::size_t>(n));
+    if (seen.find("MAIN_MENU") != std::string::npos) {
+      at = Ms(Clock::now() - t0);
+      break;
+    }
+  }
+  ::kill(pid, SIGKILL);
+  ::close(pipeFd[0]);
+  ::waitpid(pid, nullptr, 0);
+  return at;
+}
+
+// Peak resident memory (MB) of the executable playing a full map for 20 s.
+double PeakMemoryMb(const fs::path& dataDir) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    const std::string data = dataDir.string();
+    ::execl(TT_EXE, TT_EXE, "--headless", "--autoplay", "--seconds", "20", "--data-dir",
+            data.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+}
+
+json Machine() {
+  json m;
+  m["cores"] = ::sysconf(_SC_NPROCESSORS_ONLN);
+  std::ifstream cpu("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(cpu, line))
+    if (line.rfind("model name", 0) == 0) {
+      m["cpu"] = line.substr(line.find(':') + 2);
+      break;
+    }
+  std::ifstream mem("/proc/meminfo");
+  if (std::getline(mem, line)) m["memory"] = line.substr(line.find(':') + 1);
+#if defined(__VERSION__)
+  m["compiler"] = __VERSION__;
+#endif
+  return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string outFile;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--benchmark_out=", 0) == 0) outFile = a.substr(std::strlen("--benchmark_out="));
+  }
+  engine::Debug::SetEcho(false);
+  const fs::path root =
+      fs::temp_directory_path() / ("tt-bench-budget-" + std::to_string(::getpid()));
+  json result;
+  result["machine"] = Machine();
+
+  std::printf("open areas | median frame | p99 frame | mean frame | pieces sold in 60 s\n");
+  json frames = json::array();
+  Spread save;
+  for (int open : {1, 4, 7}) {
+    FrameFigures f;
+    if (!MeasureFrames(root, open, f)) return 1;
+    std::printf("%10d | %9.3f ms | %6.3f ms | %7.3f ms | %lld\n", open, f.frame.median, f.frame.p99,
+                f.frame.mean, f.sold);
+    json j = f.frame.Json();
+    j["open_areas"] = open;
+    j["pieces_sold"] = f.sold;
+    frames.push_back(j);
+    if (open == 7) save = f.save;
+  }
+  result["frame"] = frames;
+  result["frame_budget_ms_7_areas"] = 1.5;
+  std::printf("save write (7 open areas): median %.3f ms, p99 %.3f ms\n", save.median, save.p99);
+  result["save_write"] = save.Json();
+
+  std::vector<double> starts;
+  const fs::path fresh = root / "startup";
+  for (int i = 0; i < 7; ++i) {
+    fs::remove_all(fresh);
+    fs::create_directories(fresh);
+    const double ms = StartupMs(fresh);
+    if (ms < 0) {
+      std::fprintf(stderr, "the game never reached the main menu\n");
+      return 1;
+    }
+    starts.push_back(ms);
+  }
+  const Spread start = SpreadOf(starts);
+  std::printf("start-up to the main menu (new player, 7 runs): median %.1f ms, max %.1f ms\n",
+              start.median, *std::max_element(starts.begin(), starts.end()));
+  result["startup"] = {{"median_ms", start.median},
+                       {"max_ms", *std::max_element(starts.begin(), starts.end())},
+                       {"budget_ms", 200}};
+
+  const fs::path full = root / "memory";
+  WriteSave(full, 7);
+  const double mb = PeakMemoryMb(full);
+  if (mb < 0) {
+    std::fprintf(stderr, "the full-map run failed\n");
+    return 1;
+  }
+  std::printf("peak memory, full map (7 areas, autoplay 20 s): %.1f MB\n", mb);
+  result["peak_memory"] = {{"mb", mb}, {"budget_mb", 150}};
+
+  fs::remove_all(root);
+  if (!outFile.empty()) {
+    std::ofstream(outFile) << result.dump(2) << "\n";
+    std::printf("figures written to %s\n", outFile.c_str());
+  }
+  return 0;
+}
