@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <ostream>
 #include <unordered_map>
@@ -34,6 +35,7 @@ using engine::Vector3;
 namespace {
 
 constexpr double kReportEvery = 60.0;   // simulated seconds between progress lines
+constexpr double kTravelRetry = 120.0;  // seconds before a refused trip is tried again
 constexpr double kLookEvery = 0.5;      // seconds between two looks at the level
 constexpr double kReplanEvery = 1.5;    // seconds between two choices of a trash spot
 constexpr float kCell = 10.0f;          // units per side of the cells trash is counted in
@@ -119,6 +121,8 @@ const char* Autopilot::goalName() const {
 
 void Autopilot::SetGoal(Goal g) {
   if (g == goal_) return;
+  if (std::getenv("TT_AUTOPILOT_DEBUG"))
+    std::fprintf(stderr, "%.2f goal %s -> %s\n", engine::Time::timeAsDouble(), goalName(), kGoalNames[static_cast<int>(g)]);
   goal_ = g;
   goalSince_ = engine::Time::timeAsDouble();
   planAt_ = -1.0;
@@ -276,7 +280,7 @@ void Autopilot::Step() {
 bool Autopilot::WantsTravel() const {
   const int map = CurrentMap();
   if (game::MapData::unlockedMapId <= map || map >= 3) return false;
-  if (travelBlockedFor_ == game::MapData::unlockedMapId) return false;
+  if (engine::Time::timeAsDouble() < travelRetryAt_) return false;
   if (map >= 0) return true;
   // The tutorial sea is played to its end first.
   game::AreaController* ac = view_.areas.get();
@@ -336,7 +340,7 @@ Autopilot::Goal Autopilot::Choose(game::PlayerShip* ship, game::TrashController*
     return Goal::Unload;
   // A trip that goes nowhere is given up and chosen afresh.
   const bool stale = goal_ != Goal::Collect && goal_ != Goal::Unload && now - goalSince_ > kGiveUp;
-  if (stale && goal_ == Goal::Travel) travelBlockedFor_ = game::MapData::unlockedMapId;
+  if (stale && goal_ == Goal::Travel) travelRetryAt_ = now + kTravelRetry;
   if (Full(hold)) return Goal::Sell;
   if (goal_ == Goal::Sell && !stale && hold->trashCounter > 0) return Goal::Sell;
   if (goal_ == Goal::Travel && !stale && WantsTravel()) return Goal::Travel;
@@ -536,8 +540,7 @@ void Autopilot::Act(game::PlayerShip* ship, game::TrashController* hold) {
       game::MapManager* mm = view_.mapScreen.get();
       Vector3 spot;
       if (!mm || !Nearest(view_.mapSpots, boat, spot)) {
-        travelBlockedFor_ = game::MapData::unlockedMapId;
-        stick_.Release();
+        stick_.Release();  // the spot shows with its area; the next look finds it
         return;
       }
       StopAt(ship, spot, kStation);
@@ -548,8 +551,8 @@ void Autopilot::Act(game::PlayerShip* ship, game::TrashController* hold) {
       if (button && button->activeInHierarchy()) {
         Tap(button);
       } else if (now - goalSince_ > 5.0) {
-        // The map waits for its refresh (or is closed): stay here.
-        travelBlockedFor_ = game::MapData::unlockedMapId;
+        // The map waits for its refresh (or is closed): play on here a while.
+        travelRetryAt_ = now + kTravelRetry;
       }
       return;
     }

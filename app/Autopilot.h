@@ -113,7 +113,7 @@ class Autopilot {
   double backOffUntil_ = -1.0;
   double binRetreatUntil_ = -1.0;
   int travelTarget_ = -1;
-  int travelBlockedFor_ = -2;  // the open-map count at which travelling was refused
+  double travelRetryAt_ = -1.0;  // a refused trip waits until then
   int upgradeKind_ = 0;
   bool wasUnloading_ = false;
   // What happened during the run.

@@ -11,6 +11,8 @@
 #include "engine/core/Find.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -167,6 +169,13 @@ void RegisterGameCommands(Session& session) {
     d["position"] = P(ship->transform()->position());
     auto* rb = ship->GetComponent<engine::Rigidbody>();
     d["speed"] = rb ? rb->velocity().magnitude() : 0.0f;
+    // What the hull leans on: solid colliders of the world within reach of the boat.
+    json near = json::array();
+    for (engine::Collider* c : engine::Physics::OverlapSphere(ship->transform()->position(), 2.5f))
+      if (!c->isTrigger() && c->gameObject()->transform()->root() != ship->transform()->root())
+        near.push_back(c->gameObject()->name() + " (layer " +
+                       std::to_string(c->gameObject()->layer()) + ")");
+    d["near"] = near;
     auto* move = ship->GetComponent<game::PlayerMovement>();
     d["speedSetting"] = move ? move->PlayerSpeed : 0.0f;
     if (auto* stick = move ? move->_joystick.get() : nullptr) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputFeed.h"
 #include "engine/render/Camera.h"
@@ -24,6 +25,7 @@ constexpr float kDragStart = 24.0f;    // pixels of slide that start a drag
 void Stick::Hold(Vector2 dir) {
   const Vector2 base = StickBase();
   dir = dir.normalized();
+  if (step == 0 && releasedAt == engine::Time::frameCount()) return;
   if (step == 0) {
     engine::InputFeed::PointerDown(base);
   } else if (step == 1) {
@@ -36,7 +38,10 @@ void Stick::Hold(Vector2 dir) {
 }
 
 void Stick::Release() {
-  if (step > 0) engine::InputFeed::PointerUp(StickBase());
+  if (step > 0) {
+    engine::InputFeed::PointerUp(StickBase());
+    releasedAt = engine::Time::frameCount();
+  }
   step = 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math/Vector2.h"
 
 namespace app {
@@ -7,9 +9,14 @@ namespace app {
 // The joystick as a thumb holds it, through the input feed: down low in the middle
 // of the screen, a small slide that starts the drag (the stick's base lands where the
 // drag starts), then out along the direction.
+//
+// A thumb lifted in a frame touches down again in the next one at the earliest: the
+// press and the slide that starts the drag must reach the event system in frames of
+// their own, or the drag would begin out on the slide and the stick read the wrong way.
 struct Stick {
   int step = 0;
   engine::Vector2 start;
+  uint64_t releasedAt = ~uint64_t{0};  // the frame of the last lift
   void Hold(engine::Vector2 dir);
   void Release();
   bool held() const { return step > 0; }

@@ -164,7 +164,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
   for (GameObject* go : World::Get().allGameObjects()) {
-    if (go && go->activeInHierarchy_ && go->tag_ == tag) out.push_back(go);
+    if (go && !go->IsDestroyPending() && go->activeInHierarchy_ && go->tag_ == tag)
+      out.push_back(go);
   }
   return out;
 }
