@@ -5,7 +5,9 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 PLAY_ARGS ?=
 
-.PHONY: deps build play test test-only fuzz bench clean
+SOAK_SECONDS ?= 7200
+
+.PHONY: deps build play test test-only fuzz bench soak clean
 
 deps:
 	bash tools/install-deps.sh
@@ -31,6 +33,10 @@ bench: deps
 	cmake --preset release -DTT_BUILD_TESTS=OFF
 	cmake --build build/release -j $(JOBS)
 	bash tools/run-bench.sh
+
+# A long autoplay run of the sanitizer build with the invariants checked every frame.
+soak: deps
+	bash tools/soak.sh $(SOAK_SECONDS)
 
 clean:
 	rm -rf build

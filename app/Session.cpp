@@ -10,6 +10,7 @@
 #include "app/EconomyCommands.h"
 #include "app/GameCommands.h"
 #include "app/InputCommands.h"
+#include "app/Invariants.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -124,6 +125,7 @@ bool Session::Setup(std::string& error) {
   }));
   SceneManager::LoadScene(content::kLoadingScene);
   if (options_.autoplay) SetAutopilot(true);
+  if (options_.invariants) invariants_ = std::make_unique<InvariantChecker>();
   setUp_ = true;
   return true;
 }
@@ -251,6 +253,24 @@ void Session::SetAutopilot(bool on) {
   }
 }
 
+void Session::CheckInvariants() {
+  for (const std::string& v : invariants_->CheckFrame()) {
+    const double t = engine::Time::timeAsDouble();
+    std::cerr << "[invariant] frame " << engine::Time::frameCount() << " t=" << t << ": " << v
+              << std::endl;
+    trace_.Write({{"event", "invariant"}, {"message", v}});
+  }
+}
+
+void Session::ReportInvariants() {
+  if (!invariants_) return;
+  std::cout << "invariants: " << invariants_->framesChecked() << " frames checked, "
+            << invariants_->violationCount() << " violations" << std::endl;
+  trace_.Write({{"event", "invariants"},
+                {"frames", invariants_->framesChecked()},
+                {"violations", invariants_->violationCount()}});
+}
+
 void Session::Frame(float dt) {
   RunDueCommands();
   for (std::size_t i = 0; i < tasks_.size();) {
@@ -261,6 +281,7 @@ void Session::Frame(float dt) {
   }
   if (autopilot_) autopilot_->Step();
   engine::World::Get().Tick(dt);
+  if (invariants_) CheckInvariants();
   if (!options_.headless && engine::Input::GetKeyDown(engine::KeyCode::F9))
     SetAutopilot(!autopilot_);
 }
@@ -281,6 +302,8 @@ int Session::RunHeadless(const std::function<void()>& afterFrame) {
   }
   RunDueCommands();  // commands at the very end of the run still happen
   int code = engine::Application::exitCode();
+  // A broken invariant fails the run.
+  if (invariants_ && invariants_->violationCount() > 0 && code == 0) code = 3;
   Shutdown();
   return code;
 }
@@ -292,6 +315,8 @@ void Session::Shutdown() {
     autopilot_->Finish();
     autopilot_.reset();
   }
+  ReportInvariants();
+  invariants_.reset();
   engine::World::Get().SendApplicationQuit();
   engine::Application::quitting().Invoke();
   if (setUp_) engine::Prefs().Save();

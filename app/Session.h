@@ -15,6 +15,7 @@
 namespace app {
 
 class Autopilot;
+class InvariantChecker;
 
 // One run of the game: data folder, settings, remote values, the game scene, the
 // trace and the script. The headless runner drives it with a fixed step; the window
@@ -64,6 +65,9 @@ class Session {
   std::vector<std::pair<std::string, std::function<void(nlohmann::json&)>>> dumpSections_;
   std::vector<engine::Connection> connections_;
   std::unique_ptr<Autopilot> autopilot_;
+  std::unique_ptr<InvariantChecker> invariants_;
+  void CheckInvariants();
+  void ReportInvariants();
   bool quit_ = false;
   bool shutDown_ = false;
   bool setUp_ = false;

@@ -1,6 +1,8 @@
 #include "engine/pool/Pool.h"
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 
 #include "engine/core/Debug.h"
@@ -298,6 +300,30 @@ std::vector<Pool::Stats> Pool::AllStats() {
   std::vector<Stats> out;
   for (const PoolRecord& pool : S().pools) out.push_back({pool.name, CountsOf(pool.name)});
   return out;
+}
+
+void Pool::ForEachInstance(const InstanceVisitor& visit) {
+  Sync();
+  struct Entry {
+    int pool;
+    int id;
+    GameObject* go;
+    bool spawned;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(S().instances.size());
+  for (const auto& [key, rec] : S().instances)
+    if (GameObject* go = rec.go.get())
+      entries.push_back({rec.pool, go->GetInstanceID(), go, rec.spawned});
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return std::tie(a.pool, a.id) < std::tie(b.pool, b.id);
+  });
+  std::vector<std::string> names;
+  names.reserve(S().pools.size());
+  for (const PoolRecord& pool : S().pools) names.push_back(pool.name);
+  // Destruction waits for the end of the frame, so a callback cannot free an entry
+  // still to come.
+  for (const Entry& e : entries) visit(e.go, e.spawned, names[static_cast<std::size_t>(e.pool)]);
 }
 
 Transform* Pool::Root() {

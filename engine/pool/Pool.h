@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,13 @@ class Pool {
   static Counts CountsOf(const Prefab& prefab) { return CountsOf(prefab.name); }
   // Every pool by template name, in order of creation.
   static std::vector<Stats> AllStats();
+  // Every live instance the pools know, with its template name and whether it is out
+  // (spawned, including one whose delayed despawn is still waiting) or parked; pool by
+  // pool in order of creation, then by instance id. The visits go over a snapshot taken
+  // first, so the callback may spawn and despawn.
+  using InstanceVisitor =
+      std::function<void(const GameObject* instance, bool spawned, std::string_view templateName)>;
+  static void ForEachInstance(const InstanceVisitor& visit);
   // The object parked instances live under (made on first use).
   static Transform* Root();
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -217,6 +218,42 @@ TEST_F(PoolTest, ResetForgetsThePools) {
   RunFrames(2);
   EXPECT_FALSE(Pool::IsSpawned(fresh));
   EXPECT_EQ(fresh->transform()->parent(), Pool::Root());
+}
+
+TEST_F(PoolTest, ForEachInstanceListsLiveInstancesWithTheirState) {
+  GameObject* out = Pool::Spawn(coin, {0, 0, 0}, Quaternion::identity);
+  GameObject* parked = Pool::Spawn(coin, {0, 0, 0}, Quaternion::identity);
+  GameObject* leaving = Pool::Spawn(plain, {0, 0, 0}, Quaternion::identity);
+  GameObject* gone = Pool::Spawn(plain, {0, 0, 0}, Quaternion::identity);
+  Pool::Despawn(parked);
+  Pool::Despawn(leaving, 5.0f);  // still out until its delay has passed
+  Object::Destroy(gone);
+  RunFrames(1);
+  struct Seen {
+    const GameObject* go;
+    bool spawned;
+    std::string pool;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  auto collect = [&](const GameObject* go, bool spawned, std::string_view pool) {
+    seen.push_back({go, spawned, std::string(pool)});
+  };
+  Pool::ForEachInstance(collect);
+  EXPECT_EQ(seen, (std::vector<Seen>{
+                      {out, true, "coin"}, {parked, false, "coin"}, {leaving, true, "plain"}}));
+
+  // The visits go over a snapshot: despawning and spawning from the callback is safe.
+  std::vector<const GameObject*> visited;
+  Pool::ForEachInstance([&](const GameObject* go, bool spawned, std::string_view) {
+    visited.push_back(go);
+    if (spawned) Pool::Despawn(const_cast<GameObject*>(go));
+    Pool::Spawn(plain, {0, 0, 0}, Quaternion::identity);
+  });
+  EXPECT_EQ(visited, (std::vector<const GameObject*>{out, parked, leaving}));
+  seen.clear();
+  Pool::ForEachInstance(collect);
+  EXPECT_EQ(seen.size(), 5u);  // plain: the parked one handed out again, two new ones
 }
 
 TEST_F(PoolTest, TemplateWithoutBuilderIsAnError) {
