@@ -121,8 +121,10 @@ const char* Autopilot::goalName() const {
 
 void Autopilot::SetGoal(Goal g) {
   if (g == goal_) return;
+  // TT_AUTOPILOT_DEBUG=1 in the environment prints every change of mind.
   if (std::getenv("TT_AUTOPILOT_DEBUG"))
-    std::fprintf(stderr, "%.2f goal %s -> %s\n", engine::Time::timeAsDouble(), goalName(), kGoalNames[static_cast<int>(g)]);
+    std::fprintf(stderr, "%.2f goal %s -> %s\n", engine::Time::timeAsDouble(), goalName(),
+                 kGoalNames[static_cast<int>(g)]);
   goal_ = g;
   goalSince_ = engine::Time::timeAsDouble();
   planAt_ = -1.0;
