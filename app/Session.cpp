@@ -282,8 +282,8 @@ void Session::Frame(float dt) {
   if (autopilot_) autopilot_->Step();
   engine::World::Get().Tick(dt);
   if (invariants_) CheckInvariants();
-  if (!options_.headless && engine::Input::GetKeyDown(engine::KeyCode::F9))
-    SetAutopilot(!autopilot_);
+  // F9 hands the boat to the autopilot and back (a script's "key" command too).
+  if (engine::Input::GetKeyDown(engine::KeyCode::F9)) SetAutopilot(!autopilot_);
 }
 
 int Session::RunHeadless(const std::function<void()>& afterFrame) {

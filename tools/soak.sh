@@ -18,7 +18,7 @@ trap 'rm -rf "$data"' EXIT
 start=$(date +%s)
 set +e
 "$exe" --headless --autoplay --invariants --seed "$seed" --seconds "$seconds" \
-  --data-dir "$data" 2>&1 | grep -v '^\[log\]'
+  --data-dir "$data" 2>&1 | grep --line-buffered -v "^\[log\]"
 status=${PIPESTATUS[0]}
 set -e
 echo "soak: ${seconds} s simulated in $(($(date +%s) - start)) s of wall time, exit status $status"

@@ -26,7 +26,8 @@ TEST_F(ScenarioTest, TheAutopilotPlaysTheTutorialAndOpensTheSecondAreaOfMapZero)
   // A progress line every simulated minute, then the summary.
   for (const char* minute : {"autoplay 0:01:00", "autoplay 0:05:00"})
     EXPECT_NE(r.out.find(minute), std::string::npos) << minute << "\n" << r.out;
-  EXPECT_TRUE(std::regex_search(r.out, std::regex("autoplay summary: 0:05:[0-9]+ simulated, map 0")))
+  EXPECT_TRUE(
+      std::regex_search(r.out, std::regex("autoplay summary: 0:05:[0-9]+ simulated, map 0")))
       << r.out;
 
   const std::vector<json> lines = ReadTrace(trace);
@@ -57,6 +58,24 @@ TEST_F(ScenarioTest, TheAutopilotIsDeterministicForASeed) {
   }
   EXPECT_EQ(summaries[0], summaries[1]);
   EXPECT_NE(summaries[0].find("pieces sold"), std::string::npos);
+}
+
+// F9 hands the boat over: the autopilot presses Play and steers; F9 again takes it back.
+TEST_F(ScenarioTest, FNineHandsTheBoatToTheAutopilotAndBack) {
+  std::vector<json> trace =
+      Play(8.1, {R"({"t": 0.2, "do": "key", "key": "F9"})", R"({"t": 5, "do": "dump"})",
+                 R"({"t": 5.1, "do": "key", "key": "F9"})", R"({"t": 8, "do": "dump"})"});
+  std::vector<json> dumps;
+  for (const json& l : trace)
+    if (l["event"] == "dump") dumps.push_back(l);
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_TRUE(dumps[0]["autopilot"]["on"].get<bool>());
+  EXPECT_TRUE(dumps[0]["ui"]["views"]["HUD"].get<bool>());
+  EXPECT_GT(dumps[0]["hold"]["load"].get<int>(), 0);  // it went collecting
+  EXPECT_FALSE(dumps[1]["autopilot"]["on"].get<bool>());
+  int summaries = 0;
+  for (const json& l : trace) summaries += l["event"] == "autoplay_summary";
+  EXPECT_EQ(summaries, 1);
 }
 
 }  // namespace
