@@ -224,6 +224,9 @@ GameObject* BuildLevel(const json& data, Transform* parent) {
     GameObject* cam = GameObject::Create(name, content->transform());
     auto* v = cam->AddComponent<VirtualCamera>();
     v->priority = 11;
+    // High above what it shows, so a whole area (20 units across) fits the view.
+    v->offsetSpace = FollowOffsetSpace::World;
+    v->followOffset = {0, 45, -32};
     cam->transform()->set_rotation(Quaternion::Euler(55, 0, 0));
     cam->SetActive(false);
     (std::string(name) == "FocusCam" ? areas->focusCamera : areas->unlockCamera) = v;

@@ -1,6 +1,8 @@
 #include "GameFixture.h"
 #include "content/Levels.h"
 #include "engine/core/Find.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/map/AreaController.h"
 #include "game/map/AreaUnlocker.h"
 
 namespace game::test {
@@ -49,6 +51,14 @@ TEST_F(LevelLayoutTest, EveryPayZoneLiesOutsideTheBarrierRings) {
         EXPECT_GT(d.magnitude(), r.radius + 3.0f)
             << "zone of area " << z->areaNumber << " in the ring of area index " << r.area;
       }
+    }
+    // The cameras that visit an area look at it from high above, as the follow camera
+    // does the boat, so the whole area is in view (not the water line).
+    auto* areas = level->GetComponentInChildren<AreaController>(true);
+    ASSERT_NE(areas, nullptr);
+    for (engine::VirtualCamera* cam : {areas->focusCamera.get(), areas->unlockCamera.get()}) {
+      ASSERT_NE(cam, nullptr);
+      EXPECT_GT(cam->followOffset.y, 20.0f) << cam->gameObject()->name();
     }
     Object::DestroyImmediate(level);
   }
