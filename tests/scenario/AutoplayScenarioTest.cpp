@@ -7,13 +7,6 @@ namespace {
 
 using nlohmann::json;
 
-int Count(const std::vector<json>& trace, const std::string& name, int level) {
-  int n = 0;
-  for (const json& l : trace)
-    n += l["event"] == "analytics" && l["name"] == name && l["level"] == level;
-  return n;
-}
-
 // A new player handed to the autopilot with the default tuning: it plays the tutorial
 // sea to its end, travels to map 0, clears its first area and opens the second, while
 // the invariants hold every frame.
@@ -31,12 +24,9 @@ TEST_F(ScenarioTest, TheAutopilotPlaysTheTutorialAndOpensTheSecondAreaOfMapZero)
       << r.out;
 
   const std::vector<json> lines = ReadTrace(trace);
-  EXPECT_EQ(Count(lines, "Area_Unlocked", -4), 1);  // the tutorial's second area
-  EXPECT_EQ(Count(lines, "Area_Unlocked", 3), 1);   // area 1 of map 0
-  int mapZeroStarts = 0;
-  for (const json& l : lines)
-    mapZeroStarts += l["event"] == "analytics" && l["type"] == "level_start" && l["level"] == 0;
-  EXPECT_EQ(mapZeroStarts, 1);
+  EXPECT_EQ(CountAnalytics(lines, "Area_Unlocked", -4), 1);  // the tutorial's second area
+  EXPECT_EQ(CountAnalytics(lines, "Area_Unlocked", 3), 1);   // area 1 of map 0
+  EXPECT_EQ(CountAnalytics(lines, "level_start", 0), 1);
 
   json saved = ReadSave();
   EXPECT_EQ(saved["mapId"], 0);

@@ -74,10 +74,7 @@ TEST_F(ScenarioTest, ClearingAreaZeroAndPayingInInstalmentsOpensAreaOne) {
   EXPECT_EQ(Price(opened, 1)["state"], "open");
   EXPECT_EQ(Price(opened, 1)["paid"], 200);
   EXPECT_TRUE(opened["map"]["areas"][1]["open"].get<bool>());
-  int unlockedEvents = 0;
-  for (const json& l : trace)
-    unlockedEvents += l["event"] == "analytics" && l["name"] == "Area_Unlocked" && l["level"] == 3;
-  EXPECT_EQ(unlockedEvents, 1);
+  EXPECT_EQ(CountAnalytics(trace, "Area_Unlocked", 3), 1);
 
   json saved = ReadSave();
   EXPECT_EQ(saved["unlocked"], 16843009 | 2);
@@ -130,10 +127,7 @@ TEST_F(ScenarioTest, OpeningAreaFourOpensMapOneAndTheMapScreenTravelsThere) {
   EXPECT_FALSE(there["map"]["screen"]["shown"].get<bool>());
   EXPECT_EQ(there["map"]["screen"]["maps"][0], "locked");
   EXPECT_NE(there["map"]["screen"]["refresh"][0], "none");
-  int starts = 0;
-  for (const json& l : trace)
-    starts += l["event"] == "analytics" && l["type"] == "level_start" && l["level"] == 1;
-  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(CountAnalytics(trace, "level_start", 1), 1);
 
   json saved = ReadSave();
   EXPECT_EQ(saved["unlockedMapId"], 1);

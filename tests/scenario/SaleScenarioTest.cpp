@@ -8,18 +8,10 @@ using nlohmann::json;
 // A player on map 0 with one capacity upgrade (a hold of 12) sails through the first
 // area, whose trash all weighs 1, into its bin, and is paid for the load.
 TEST_F(ScenarioTest, AFullHoldSoldAtTheBinPaysTwelveCashPickUps) {
-  fs::path input = dir / "in.json";
-  std::ofstream(input) << R"({
-    "Version": "0.1.0", "LevelId": 1, "Balance": 0, "BalanceCoin": 0, "AudioMode": 1,
-    "VibrationMode": 1, "TutorialMode": 0, "shipRank": 1, "shipSpeedRank": 0, "shipSizeRank": 1,
-    "PaidAmounts": "0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0",
-    "cleared": 0, "unlocked": 16843009, "unlockedMapId": 0, "mapId": 0,
-    "map_00_refresh": {"ticks": 0}, "map_01_refresh": {"ticks": 0},
-    "map_02_refresh": {"ticks": 0}, "map_03_refresh": {"ticks": 0},
-    "DailyQuestTime": {"ticks": 0}})";  // unlocked: area 0 of every map
-  fs::path save = dir / "data" / "save.dat";
-  fs::create_directories(dir / "data");
-  ASSERT_EQ(RunGame("save write '" + save.string() + "'", input.string()).status, 0);
+  json record = BaseSaveRecord();
+  record["shipRank"] = 1;
+  record["shipSizeRank"] = 1;
+  WriteSave(record);
   fs::path script = dir / "s.jsonl";
   {
     // Up through the area until the hold is full, then to the bin. A held stick drifts
@@ -92,12 +84,9 @@ TEST_F(ScenarioTest, AFullHoldSoldAtTheBinPaysTwelveCashPickUps) {
   ASSERT_FALSE(saves.empty());
   EXPECT_EQ(saves.back()["balance"], 12 * value);
   EXPECT_TRUE(saves.back()["ok"].get<bool>());
-  fs::path dumped = dir / "save.json";
-  RunResult d = RunGame("save dump '" + save.string() + "' > '" + dumped.string() + "'");
-  ASSERT_EQ(d.status, 0) << d.out;
-  json record = json::parse(std::ifstream(dumped));
-  EXPECT_EQ(record["Balance"], 12 * value);
-  EXPECT_EQ(record["shipSizeRank"], 1);
+  const json saved = ReadSave();
+  EXPECT_EQ(saved["Balance"], 12 * value);
+  EXPECT_EQ(saved["shipSizeRank"], 1);
 }
 
 }  // namespace

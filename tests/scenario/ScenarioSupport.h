@@ -57,6 +57,16 @@ inline nlohmann::json BaseSaveRecord() {
     "DailyQuestTime": {"ticks": 0}})");
 }
 
+// How many "analytics" trace lines have this name (or level-event type) and level.
+inline int CountAnalytics(const std::vector<nlohmann::json>& trace, const std::string& name,
+                          int level) {
+  int n = 0;
+  for (const nlohmann::json& l : trace)
+    n += l["event"] == "analytics" && (l["name"] == name || l.value("type", "") == name) &&
+         l["level"] == level;
+  return n;
+}
+
 // A fresh temporary folder per test.
 class ScenarioTest : public ::testing::Test {
  protected:

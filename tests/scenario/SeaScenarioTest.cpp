@@ -42,19 +42,12 @@ TEST_F(ScenarioTest, ANewPlayerSailsTheTutorialWithTheStick) {
 }
 
 TEST_F(ScenarioTest, ASavedGameOnMapTwoStartsAtTheNewestAreaWithItsTrash) {
-  fs::path input = dir / "in.json";
-  std::ofstream(input) << R"({
-    "Version": "0.1.0", "LevelId": 1, "Balance": 0, "BalanceCoin": 0, "AudioMode": 1,
-    "VibrationMode": 1, "TutorialMode": 0, "shipRank": 0, "shipSpeedRank": 0, "shipSizeRank": 0,
-    "PaidAmounts": "0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0",
-    "cleared": 0, "unlocked": 17236225, "unlockedMapId": 2, "mapId": 2,
-    "map_00_refresh": {"ticks": 0}, "map_01_refresh": {"ticks": 0},
-    "map_02_refresh": {"ticks": 0}, "map_03_refresh": {"ticks": 0},
-    "DailyQuestTime": {"ticks": 0}})";  // unlocked: area 0 of maps 0, 1, 3 and areas 0-2 of map 2
-  fs::create_directories(dir / "data");
-  ASSERT_EQ(
-      RunGame("save write '" + (dir / "data" / "save.dat").string() + "'", input.string()).status,
-      0);
+  json record = BaseSaveRecord();
+  // Area 0 of maps 0, 1, 3 and areas 0-2 of map 2.
+  record["unlocked"] = 17236225;
+  record["unlockedMapId"] = 2;
+  record["mapId"] = 2;
+  WriteSave(record);
   fs::path script = dir / "s.jsonl";
   std::ofstream(script) << R"({"t": 0.5, "do": "dump"})"
                         << "\n";

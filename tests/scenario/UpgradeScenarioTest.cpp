@@ -6,19 +6,9 @@ namespace {
 using nlohmann::json;
 
 TEST_F(ScenarioTest, ANewPlayerBuysABiggerHoldAtTheCapacitySpot) {
-  fs::path input = dir / "in.json";
-  std::ofstream(input) << R"({
-    "Version": "0.1.0", "LevelId": 1, "Balance": 100, "BalanceCoin": 0, "AudioMode": 1,
-    "VibrationMode": 1, "TutorialMode": 0, "shipRank": 0, "shipSpeedRank": 0, "shipSizeRank": 0,
-    "PaidAmounts": "0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0",
-    "cleared": 0, "unlocked": 16843009, "unlockedMapId": 0, "mapId": 0,
-    "map_00_refresh": {"ticks": 0}, "map_01_refresh": {"ticks": 0},
-    "map_02_refresh": {"ticks": 0}, "map_03_refresh": {"ticks": 0},
-    "DailyQuestTime": {"ticks": 0}})";
-  fs::create_directories(dir / "data");
-  ASSERT_EQ(
-      RunGame("save write '" + (dir / "data" / "save.dat").string() + "'", input.string()).status,
-      0);
+  json record = BaseSaveRecord();
+  record["Balance"] = 100;
+  WriteSave(record);
   fs::path script = dir / "s.jsonl";
   std::ofstream(script) << R"({"t": 0.3, "do": "click", "target": "GameCanvas/MainMenu/PlayButton"}
 {"t": 1, "do": "sail_to", "target": "upgrade_capacity", "radius": 0.8, "timeout": 15}
