@@ -27,6 +27,7 @@
 
 #include "app/Autopilot.h"
 #include "app/Session.h"
+#include "bench/Sessions.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Find.h"
 #include "engine/core/World.h"
@@ -62,17 +63,11 @@ Spread SpreadOf(std::vector<double> v) {
 // A save on map 0 with the first `open` areas open and nothing cleared, a boat with a
 // few upgrades so that it fills up and sells at a steady pace.
 void WriteSave(const fs::path& dir, int open) {
-  fs::create_directories(dir);
-  game::Save s;
-  s.Version = TT_BENCH_VERSION;
-  s.PaidAmounts = "0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0";
-  s.unlocked = 0x01010100 | ((1 << open) - 1);
-  s.mapId = 0;
-  s.TutorialMode = 0;
+  game::Save s = bench::MapZeroSave(open);
   s.shipRank = 6;
   s.shipSizeRank = 3;
   s.shipSpeedRank = 3;
-  engine::WriteFileAtomic(dir / "save.dat", game::SaveCodec::Encode(s));
+  bench::WriteSave(dir, s);
 }
 
 struct FrameFigures {
@@ -87,15 +82,9 @@ struct FrameFigures {
 bool MeasureFrames(const fs::path& root, int open, FrameFigures& out) {
   const fs::path dir = root / ("frames-" + std::to_string(open));
   WriteSave(dir, open);
-  app::Options o;
-  o.headless = true;
-  o.dataDir = dir.string();
-  app::Session session(o);
-  std::string error;
-  if (!session.Setup(error)) {
-    std::fprintf(stderr, "setup failed: %s\n", error.c_str());
-    return false;
-  }
+  std::unique_ptr<app::Session> started = bench::StartSession(dir);
+  if (!started) return false;
+  app::Session& session = *started;
   // The player's input is not the game's cost: the autopilot decides outside the
   // measured frame, as a thumb on the screen would.
   auto pilot = std::make_unique<app::Autopilot>(nullptr, nullptr);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Session.h"
+#include "bench/Sessions.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Find.h"
 #include "engine/core/World.h"
@@ -26,24 +27,11 @@ int main() {
   std::printf("open areas | pieces | median frame (ms) | p99 frame (ms)\n");
   for (int open = 1; open <= 7; ++open) {
     const fs::path dir = root / std::to_string(open);
-    fs::create_directories(dir);
-    game::Save s;
-    s.Version = TT_BENCH_VERSION;
-    s.PaidAmounts = "0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0";
-    s.unlocked = 0x01010100 | ((1 << open) - 1);
-    s.mapId = 0;
-    s.TutorialMode = 0;
-    engine::WriteFileAtomic(dir / "save.dat", game::SaveCodec::Encode(s));
+    bench::WriteSave(dir, bench::MapZeroSave(open));
 
-    app::Options o;
-    o.headless = true;
-    o.dataDir = dir.string();
-    app::Session session(o);
-    std::string error;
-    if (!session.Setup(error)) {
-      std::fprintf(stderr, "setup failed: %s\n", error.c_str());
-      return 1;
-    }
+    std::unique_ptr<app::Session> started = bench::StartSession(dir);
+    if (!started) return 1;
+    app::Session& session = *started;
     for (int i = 0; i < 90; ++i) session.Frame(1.0f / 60.0f);  // start-up, pieces rise
     auto* ship = engine::FindObjectOfType<game::PlayerShip>();
     auto* rb = ship ? ship->GetComponent<engine::Rigidbody>() : nullptr;
