@@ -275,7 +275,7 @@ void Autopilot::Step() {
   const bool unloading = Unloading(hold);
   if (unloading && !wasUnloading_) ++sales_;
   wasUnloading_ = unloading;
-  SetGoal(Choose(ship, hold));
+  SetGoal(Choose(hold));
   Act(ship, hold);
 }
 
@@ -335,7 +335,7 @@ int Autopilot::AffordableUpgrade() const {
   return speed ? 2 : 0;
 }
 
-Autopilot::Goal Autopilot::Choose(game::PlayerShip* ship, game::TrashController* hold) {
+Autopilot::Goal Autopilot::Choose(game::TrashController* hold) {
   const double now = engine::Time::timeAsDouble();
   if (Unloading(hold)) return Goal::Unload;
   if (goal_ == Goal::Unload && unloadQuietSince_ >= 0 && now - unloadQuietSince_ < kUnloadSettle)
@@ -357,7 +357,6 @@ Autopilot::Goal Autopilot::Choose(game::PlayerShip* ship, game::TrashController*
     upgradeKind_ = AffordableUpgrade();
     if (upgradeKind_ != 0) return Goal::Upgrade;
   }
-  (void)ship;
   return Goal::Collect;
 }
 

@@ -76,7 +76,7 @@ class Autopilot {
   };
   void Look();
   void Report();
-  Goal Choose(game::PlayerShip* ship, game::TrashController* hold);
+  Goal Choose(game::TrashController* hold);
   void Act(game::PlayerShip* ship, game::TrashController* hold);
   // Steers towards `at`; true once within `radius` (the stick is then let go).
   bool SteerTo(game::PlayerShip* ship, const engine::Vector3& at, float radius);
