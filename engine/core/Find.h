@@ -1,11 +1,31 @@
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+namespace detail {
+// Visits the components of type T the finds see, in world order, until `visit`
+// returns false.
+template <typename T, typename Visit>
+void VisitObjectsOfType(bool includeInactive, Visit&& visit) {
+  for (GameObject* go : World::Get().allGameObjects()) {
+    if (!go || go->IsDestroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
+    for (auto& c : go->components()) {
+      auto* t = dynamic_cast<T*>(c.get());
+      if (!t) continue;
+      if constexpr (std::is_base_of_v<Behaviour, T>) {
+        if (!includeInactive && !t->enabled()) continue;
+      }
+      if (!visit(t)) return;
+    }
+  }
+}
+}  // namespace detail
 
 // The first component of type T on an active object (or any object with
 // includeInactive), searching every loaded scene, including the one of objects
@@ -14,34 +34,21 @@ namespace engine {
 // in the middle of a frame finds its own parts, not the old level's.
 template <typename T>
 T* FindObjectOfType(bool includeInactive = false) {
-  for (GameObject* go : World::Get().allGameObjects()) {
-    if (!go || go->IsDestroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
-    for (auto& c : go->components()) {
-      if (auto* t = dynamic_cast<T*>(c.get())) {
-        if constexpr (std::is_base_of_v<Behaviour, T>) {
-          if (!includeInactive && !t->enabled()) continue;
-        }
-        return t;
-      }
-    }
-  }
-  return nullptr;
+  T* found = nullptr;
+  detail::VisitObjectsOfType<T>(includeInactive, [&](T* t) {
+    found = t;
+    return false;
+  });
+  return found;
 }
 
 template <typename T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
-  for (GameObject* go : World::Get().allGameObjects()) {
-    if (!go || go->IsDestroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
-    for (auto& c : go->components()) {
-      if (auto* t = dynamic_cast<T*>(c.get())) {
-        if constexpr (std::is_base_of_v<Behaviour, T>) {
-          if (!includeInactive && !t->enabled()) continue;
-        }
-        out.push_back(t);
-      }
-    }
-  }
+  detail::VisitObjectsOfType<T>(includeInactive, [&](T* t) {
+    out.push_back(t);
+    return true;
+  });
   return out;
 }
 

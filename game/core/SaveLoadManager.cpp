@@ -23,6 +23,11 @@ bool SaveLoadManager::Exists() {
   return std::filesystem::is_regular_file(SavePath(), ec);
 }
 
+bool SaveLoadManager::Readable() {
+  std::optional<game::Save> save;
+  return Exists() && Load(save);
+}
+
 game::Save SaveLoadManager::Gather() {
   game::Save s;
   GameManager* gm = GameManager::Instance();

@@ -16,6 +16,9 @@ class SaveLoadManager {
   // The persistent data path followed by "/save.dat".
   static std::string SavePath();
   static bool Exists();
+  // A save file is there and can be read (what the level's parts ask before they take
+  // the saved state of the map).
+  static bool Readable();
   // Builds the record from the live values and writes it; callers ignore the result.
   static game::Save Save();
   // False (and `save` empty) when there is no readable file.

@@ -60,16 +60,8 @@ void AreaController::PayForArea(int j, int amount) {
 
 void AreaController::Unlock(int k) {
   if (k == 4) MapData::UnlockMap();
-  const auto ku = static_cast<std::size_t>(k);
-  if (ku < areas.size())
-    if (GameObject* a = areas[ku].get()) {
-      a->SetActive(true);
-      if (auto* s = a->GetComponent<SpawnManager>()) s->Init();
-    }
-  if (ku >= 1 && ku - 1 < areaObjectsOnWater.size())
-    if (GameObject* o = areaObjectsOnWater[ku - 1].get()) o->SetActive(false);
-  if (ku >= 1 && ku - 1 < areaUnlockColliders.size())
-    if (GameObject* o = areaUnlockColliders[ku - 1].get()) o->SetActive(true);
+  ShowArea(static_cast<std::size_t>(k));
+  LiftLock(static_cast<std::size_t>(k));
   ActivateFocusCamera(k);
   OnAreaUnlock.Invoke(k);
   AnalyticsManager::SendCustomEvent("Area_Unlocked", 7 * MapData::mapId + k + 2, {});
@@ -123,30 +115,33 @@ void AreaController::DisableUnlockCamera() {
 
 void AreaController::SetAreaPrices() {
   areaPrices = Tuning::List(TuningKey::AreaCosts);
-  for (std::size_t j = 0; j < areaPriceTexts.size() && j < areaPrices.size(); ++j) {
-    engine::Text* label = areaPriceTexts[j].get();
-    if (!label) continue;
-    const int32_t paid = j < areaPaidAmounts.size() ? areaPaidAmounts[j] : 0;
-    label->text = std::to_string(areaPrices[j] - paid);
-  }
+  for (std::size_t j = 0; j < areaPriceTexts.size(); ++j) SetLabel(j);
 }
 
 void AreaController::AreaUnlockedAtStart() {
-  std::optional<game::Save> save;
-  if (!SaveLoadManager::Exists() || !SaveLoadManager::Load(save)) return;
+  if (!SaveLoadManager::Readable()) return;
   std::vector<bool> u = MapData::AreasUnlocked(MapData::mapId);
   for (std::size_t k = 1; k < u.size(); ++k) {
     if (!u[k]) continue;
-    if (k - 1 < areaObjectsOnWater.size())
-      if (GameObject* o = areaObjectsOnWater[k - 1].get()) o->SetActive(false);
-    if (k - 1 < areaUnlockColliders.size())
-      if (GameObject* o = areaUnlockColliders[k - 1].get()) o->SetActive(true);
-    if (k < areas.size())
-      if (GameObject* a = areas[k].get()) {
-        a->SetActive(true);
-        if (auto* s = a->GetComponent<SpawnManager>()) s->Init();
-      }
+    LiftLock(k);
+    ShowArea(k);
   }
+}
+
+void AreaController::ShowArea(std::size_t k) {
+  if (k >= areas.size()) return;
+  if (GameObject* a = areas[k].get()) {
+    a->SetActive(true);
+    if (auto* s = a->GetComponent<SpawnManager>()) s->Init();
+  }
+}
+
+void AreaController::LiftLock(std::size_t k) {
+  if (k == 0) return;
+  if (k - 1 < areaObjectsOnWater.size())
+    if (GameObject* o = areaObjectsOnWater[k - 1].get()) o->SetActive(false);
+  if (k - 1 < areaUnlockColliders.size())
+    if (GameObject* o = areaUnlockColliders[k - 1].get()) o->SetActive(true);
 }
 
 }  // namespace game

@@ -44,6 +44,9 @@ class AreaController : public Behaviour {
   void SetAreaPrices();
   void AreaUnlockedAtStart();
   void Unlock(int k);
+  // Area k shown with its trash; its barrier and pay zone gone, its colliders shown.
+  void ShowArea(std::size_t k);
+  void LiftLock(std::size_t k);
   void ActivateFocusCamera(int k);
   Routine CloseCamera(int cameraNumber);
   Routine ActivateUnlockCamera(int areaIndex);

@@ -18,9 +18,8 @@ void AreaUnlocker::Awake() {
 void AreaUnlocker::Start() {
   timer = kWait;
   areaController = FindObjectOfType<AreaController>();
-  std::optional<game::Save> save;
   SpawnManager* parent = _parent.get();
-  if (parent && SaveLoadManager::Exists() && SaveLoadManager::Load(save)) {
+  if (parent && SaveLoadManager::Readable()) {
     std::vector<bool> cleared = MapData::AreasCleared(MapData::mapId);
     const auto k = static_cast<std::size_t>(parent->areaNumber - 1);
     UnlockChild(k < cleared.size() && cleared[k]);

@@ -9,8 +9,7 @@
 namespace game {
 
 void SpawnManager::Init() {
-  std::optional<game::Save> save;
-  if (SaveLoadManager::Exists() && SaveLoadManager::Load(save) && MapData::mapId != -1) {
+  if (SaveLoadManager::Readable() && MapData::mapId != -1) {
     std::vector<bool> cleared = MapData::AreasCleared(MapData::mapId);
     const auto k = static_cast<std::size_t>(areaNumber - 1);
     if (k < cleared.size()) isClear = cleared[k];
