@@ -70,23 +70,6 @@ Vector3 Flat(Vector3 v) {
   return v;
 }
 
-// The nearest of `places` to `from`; false when there are none.
-bool Nearest(const std::vector<Vector3>& places, const Vector3& from, Vector3& out) {
-  float best = std::numeric_limits<float>::max();
-  for (const Vector3& p : places) {
-    const float d = Flat(p - from).sqrMagnitude();
-    if (d < best) best = d, out = p;
-  }
-  return best < std::numeric_limits<float>::max();
-}
-
-std::vector<Vector3> Positions(const char* tag) {
-  std::vector<Vector3> out;
-  for (GameObject* go : GameObject::FindGameObjectsWithTag(tag))
-    out.push_back(go->transform()->position());
-  return out;
-}
-
 std::string Clock(double seconds) {
   const long long s = static_cast<long long>(seconds);
   char buf[32];
@@ -242,10 +225,10 @@ void Autopilot::Look() {
     view_.zones.push_back(z);
   for (game::SpawnManager* s : engine::FindObjectsOfType<game::SpawnManager>())
     view_.spawners.push_back(s);
-  view_.bins = Positions("TrashBin");
-  view_.capacitySpots = Positions("PickerUpgrade");
-  view_.speedSpots = Positions("SpeedUpgrade");
-  view_.mapSpots = Positions("Map");
+  view_.bins = TaggedPositions("TrashBin");
+  view_.capacitySpots = TaggedPositions("PickerUpgrade");
+  view_.speedSpots = TaggedPositions("SpeedUpgrade");
+  view_.mapSpots = TaggedPositions("Map");
 }
 
 void Autopilot::Step() {

@@ -109,8 +109,7 @@ json MapScreen() {
 
 json Positions(const char* tag) {
   json out = json::array();
-  for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag(tag))
-    out.push_back(P(go->transform()->position()));
+  for (const Vector3& p : TaggedPositions(tag)) out.push_back(P(p));
   return out;
 }
 
@@ -274,13 +273,8 @@ void RegisterGameCommands(Session& session) {
             goal = {target[0].get<float>(), target[1].get<float>(), target[2].get<float>()};
             have = true;
           } else if (ship) {
-            float best = std::numeric_limits<float>::max();
-            for (engine::GameObject* go :
-                 engine::GameObject::FindGameObjectsWithTag(TagOfKind(target.get<std::string>()))) {
-              float d =
-                  (go->transform()->position() - ship->transform()->position()).sqrMagnitude();
-              if (d < best) best = d, goal = go->transform()->position(), have = true;
-            }
+            have = Nearest(TaggedPositions(TagOfKind(target.get<std::string>())),
+                           ship->transform()->position(), goal);
           }
           const double now = engine::Time::timeAsDouble();
           const bool arrived = *arrivedAt >= 0.0;

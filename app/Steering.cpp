@@ -1,7 +1,9 @@
 #include "app/Steering.h"
 
 #include <cmath>
+#include <limits>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputFeed.h"
@@ -50,6 +52,24 @@ Vector2 ScreenDirectionFor(float dx, float dz) {
   if (engine::Camera* cam = engine::Camera::main()) yaw = cam->transform()->eulerAngles().y;
   const float a = std::atan2(dx, dz) - yaw * 0.017453292f;
   return {std::sin(a), std::cos(a)};
+}
+
+std::vector<engine::Vector3> TaggedPositions(const char* tag) {
+  std::vector<engine::Vector3> out;
+  for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag(tag))
+    out.push_back(go->transform()->position());
+  return out;
+}
+
+bool Nearest(const std::vector<engine::Vector3>& places, const engine::Vector3& from,
+             engine::Vector3& out) {
+  float best = std::numeric_limits<float>::max();
+  for (const engine::Vector3& p : places) {
+    engine::Vector3 d = p - from;
+    d.y = 0;
+    if (d.sqrMagnitude() < best) best = d.sqrMagnitude(), out = p;
+  }
+  return best < std::numeric_limits<float>::max();
 }
 
 }  // namespace app

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace app {
 
@@ -25,5 +27,12 @@ struct Stick {
 // The screen direction that sails along world direction (dx, dz) under the main
 // camera's yaw.
 engine::Vector2 ScreenDirectionFor(float dx, float dz);
+
+// Where the active objects with `tag` are (world positions).
+std::vector<engine::Vector3> TaggedPositions(const char* tag);
+// The nearest of `places` to `from` over the water (height ignored); false when there
+// are none.
+bool Nearest(const std::vector<engine::Vector3>& places, const engine::Vector3& from,
+             engine::Vector3& out);
 
 }  // namespace app
