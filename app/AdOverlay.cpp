@@ -7,8 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/render/Screen.h"
 #include "engine/sdk/AdProvider.h"
 #include "engine/sdk/SimulatedAdProvider.h"
 

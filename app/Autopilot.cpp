@@ -18,11 +18,12 @@
 #include "game/boat/TrashController.h"
 #include "game/boat/UpgradeManager.h"
 #include "game/core/CurrencyManager.h"
-#include "game/core/GameManager.h"
+#include "game/core/MapData.h"
+#include "game/core/Tags.h"
+#include "game/flow/GameManager.h"
 #include "game/map/AreaController.h"
 #include "game/map/AreaUnlocker.h"
 #include "game/map/Collectible.h"
-#include "game/map/MapData.h"
 #include "game/map/MapManager.h"
 #include "game/map/Progress.h"
 #include "game/map/SpawnManager.h"
@@ -225,10 +226,10 @@ void Autopilot::Look() {
     view_.zones.push_back(z);
   for (game::SpawnManager* s : engine::FindObjectsOfType<game::SpawnManager>())
     view_.spawners.push_back(s);
-  view_.bins = TaggedPositions("TrashBin");
-  view_.capacitySpots = TaggedPositions("PickerUpgrade");
-  view_.speedSpots = TaggedPositions("SpeedUpgrade");
-  view_.mapSpots = TaggedPositions("Map");
+  view_.bins = TaggedPositions(game::Tags::TrashBin);
+  view_.capacitySpots = TaggedPositions(game::Tags::PickerUpgrade);
+  view_.speedSpots = TaggedPositions(game::Tags::SpeedUpgrade);
+  view_.mapSpots = TaggedPositions(game::Tags::Map);
 }
 
 void Autopilot::Step() {
@@ -455,111 +456,134 @@ bool Autopilot::StopAt(game::PlayerShip* ship, const Vector3& at, float radius) 
 }
 
 void Autopilot::Act(game::PlayerShip* ship, game::TrashController* hold) {
-  const double now = engine::Time::timeAsDouble();
-  const Vector3 boat = ship->transform()->position();
   switch (goal_) {
     case Goal::Idle:
       stick_.Release();
       return;
     case Goal::Unload:
-      stick_.Release();
-      if (Unloading(hold))
-        unloadQuietSince_ = -1.0;
-      else if (unloadQuietSince_ < 0)
-        unloadQuietSince_ = now;
+      WaitForUnload(hold);
       return;
-    case Goal::Sell: {
-      Vector3 at;
-      if (!Nearest(view_.bins, boat, at)) {
-        stick_.Release();
-        return;
-      }
-      // Entering the bin's zone starts the unloading. A boat that filled up inside the
-      // zone has to leave it and come in again.
-      const float d = Flat(at - boat).magnitude();
-      if (now < binRetreatUntil_) {
-        const Vector3 away = Flat(boat - at);
-        stick_.Hold(ScreenDirectionFor(away.x, away.z));
-        return;
-      }
-      if (d > kAtBin) {
-        nearBinSince_ = -1.0;
-      } else if (nearBinSince_ < 0) {
-        nearBinSince_ = now;
-      } else if (now - nearBinSince_ > kBinPatience) {
-        binRetreatUntil_ = now + kBinRetreat;
-        nearBinSince_ = -1.0;
-        return;
-      }
-      SteerTo(ship, at, 0.8f);
+    case Goal::Sell:
+      SellAtBin(ship);
       return;
-    }
-    case Goal::Pay: {
-      const Target zone = PayZone();
-      if (!zone.valid) {
-        stick_.Release();
-        return;
-      }
-      StopAt(ship, zone.at, kStation);
+    case Goal::Pay:
+      PayAtZone(ship);
       return;
-    }
-    case Goal::Upgrade: {
-      game::UpgradeManager* um = game::UpgradeManager::Registered();
-      const bool capacity = upgradeKind_ == 1;
-      Vector3 spot;
-      if (!um || !Nearest(capacity ? view_.capacitySpots : view_.speedSpots, boat, spot)) {
-        stick_.Release();
-        return;
-      }
-      StopAt(ship, spot, kStation);
-      GameObject* panel = capacity ? um->pickerUI.get() : um->speedUI.get();
-      engine::Selectable* button = capacity
-                                       ? static_cast<engine::Selectable*>(um->sizeButton.get())
-                                       : static_cast<engine::Selectable*>(um->speedButton.get());
-      if (panel && panel->activeInHierarchy() && button && button->interactable())
-        Tap(button->gameObject());
+    case Goal::Upgrade:
+      BuyUpgrade(ship);
       return;
-    }
-    case Goal::Travel: {
-      game::MapManager* mm = view_.mapScreen.get();
-      Vector3 spot;
-      if (!mm || !Nearest(view_.mapSpots, boat, spot)) {
-        stick_.Release();  // the spot shows with its area; the next look finds it
-        return;
-      }
-      StopAt(ship, spot, kStation);
-      if (!mm->mapUI || !mm->mapUI->activeInHierarchy()) return;
-      const int target = travelTarget_;
-      if (target < 0 || target >= game::MapManager::kMaps) return;
-      GameObject* button = mm->travelButtons[static_cast<std::size_t>(target)].get();
-      if (button && button->activeInHierarchy()) {
-        Tap(button);
-      } else if (now - goalSince_ > 5.0) {
-        // The map waits for its refresh (or is closed): play on here a while.
-        travelRetryAt_ = now + kTravelRetry;
-      }
+    case Goal::Travel:
+      TravelToMap(ship);
       return;
-    }
-    case Goal::Collect: {
-      if (planAt_ < 0 || now - planAt_ >= kReplanEvery || !collect_.valid ||
-          Flat(boat - collect_.at).magnitude() <= kArrive) {
-        collect_ = PlanCollect(ship);
-        planAt_ = now;
-      }
-      if (!collect_.valid) {
-        // Nothing left to take here: sell what the hold has, else wait for new trash.
-        if (hold->trashCounter > 0) {
-          SetGoal(Goal::Sell);
-          Act(ship, hold);
-        } else {
-          stick_.Release();
-        }
-        return;
-      }
-      SteerTo(ship, collect_.at, 1.0f);
+    case Goal::Collect:
+      CollectTrash(ship, hold);
       return;
-    }
   }
+}
+
+void Autopilot::WaitForUnload(game::TrashController* hold) {
+  stick_.Release();
+  if (Unloading(hold))
+    unloadQuietSince_ = -1.0;
+  else if (unloadQuietSince_ < 0)
+    unloadQuietSince_ = engine::Time::timeAsDouble();
+}
+
+void Autopilot::SellAtBin(game::PlayerShip* ship) {
+  const double now = engine::Time::timeAsDouble();
+  const Vector3 boat = ship->transform()->position();
+  Vector3 at;
+  if (!Nearest(view_.bins, boat, at)) {
+    stick_.Release();
+    return;
+  }
+  // Entering the bin's zone starts the unloading. A boat that filled up inside the
+  // zone has to leave it and come in again.
+  const float d = Flat(at - boat).magnitude();
+  if (now < binRetreatUntil_) {
+    const Vector3 away = Flat(boat - at);
+    stick_.Hold(ScreenDirectionFor(away.x, away.z));
+    return;
+  }
+  if (d > kAtBin) {
+    nearBinSince_ = -1.0;
+  } else if (nearBinSince_ < 0) {
+    nearBinSince_ = now;
+  } else if (now - nearBinSince_ > kBinPatience) {
+    binRetreatUntil_ = now + kBinRetreat;
+    nearBinSince_ = -1.0;
+    return;
+  }
+  SteerTo(ship, at, 0.8f);
+}
+
+void Autopilot::PayAtZone(game::PlayerShip* ship) {
+  const Target zone = PayZone();
+  if (!zone.valid) {
+    stick_.Release();
+    return;
+  }
+  StopAt(ship, zone.at, kStation);
+}
+
+void Autopilot::BuyUpgrade(game::PlayerShip* ship) {
+  const Vector3 boat = ship->transform()->position();
+  game::UpgradeManager* um = game::UpgradeManager::Registered();
+  const bool capacity = upgradeKind_ == 1;
+  Vector3 spot;
+  if (!um || !Nearest(capacity ? view_.capacitySpots : view_.speedSpots, boat, spot)) {
+    stick_.Release();
+    return;
+  }
+  StopAt(ship, spot, kStation);
+  GameObject* panel = capacity ? um->pickerUI.get() : um->speedUI.get();
+  engine::Selectable* button = capacity ? static_cast<engine::Selectable*>(um->sizeButton.get())
+                                        : static_cast<engine::Selectable*>(um->speedButton.get());
+  if (panel && panel->activeInHierarchy() && button && button->interactable())
+    Tap(button->gameObject());
+}
+
+void Autopilot::TravelToMap(game::PlayerShip* ship) {
+  const double now = engine::Time::timeAsDouble();
+  const Vector3 boat = ship->transform()->position();
+  game::MapManager* mm = view_.mapScreen.get();
+  Vector3 spot;
+  if (!mm || !Nearest(view_.mapSpots, boat, spot)) {
+    stick_.Release();  // the spot shows with its area; the next look finds it
+    return;
+  }
+  StopAt(ship, spot, kStation);
+  if (!mm->mapUI || !mm->mapUI->activeInHierarchy()) return;
+  const int target = travelTarget_;
+  if (target < 0 || target >= game::MapManager::kMaps) return;
+  GameObject* button = mm->travelButtons[static_cast<std::size_t>(target)].get();
+  if (button && button->activeInHierarchy()) {
+    Tap(button);
+  } else if (now - goalSince_ > 5.0) {
+    // The map waits for its refresh (or is closed): play on here a while.
+    travelRetryAt_ = now + kTravelRetry;
+  }
+}
+
+void Autopilot::CollectTrash(game::PlayerShip* ship, game::TrashController* hold) {
+  const double now = engine::Time::timeAsDouble();
+  const Vector3 boat = ship->transform()->position();
+  if (planAt_ < 0 || now - planAt_ >= kReplanEvery || !collect_.valid ||
+      Flat(boat - collect_.at).magnitude() <= kArrive) {
+    collect_ = PlanCollect(ship);
+    planAt_ = now;
+  }
+  if (!collect_.valid) {
+    // Nothing left to take here: sell what the hold has, else wait for new trash.
+    if (hold->trashCounter > 0) {
+      SetGoal(Goal::Sell);
+      SellAtBin(ship);
+    } else {
+      stick_.Release();
+    }
+    return;
+  }
+  SteerTo(ship, collect_.at, 1.0f);
 }
 
 }  // namespace app

@@ -77,7 +77,15 @@ class Autopilot {
   void Look();
   void Report();
   Goal Choose(game::TrashController* hold);
+  // One frame of work on the current goal.
   void Act(game::PlayerShip* ship, game::TrashController* hold);
+  void WaitForUnload(game::TrashController* hold);
+  void SellAtBin(game::PlayerShip* ship);
+  void PayAtZone(game::PlayerShip* ship);
+  void BuyUpgrade(game::PlayerShip* ship);
+  void TravelToMap(game::PlayerShip* ship);
+  // With nothing left to collect, a hold with trash in it is sold at once.
+  void CollectTrash(game::PlayerShip* ship, game::TrashController* hold);
   // Steers towards `at`; true once within `radius` (the stick is then let go).
   bool SteerTo(game::PlayerShip* ship, const engine::Vector3& at, float radius);
   // Brings the boat to rest within `radius` of `at`; true while it rests there.

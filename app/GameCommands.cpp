@@ -9,26 +9,27 @@
 #include "app/Session.h"
 #include "app/Steering.h"
 #include "engine/core/Find.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/boat/Joystick.h"
 #include "game/boat/PlayerMovement.h"
 #include "game/boat/PlayerShip.h"
 #include "game/boat/UpgradeManager.h"
-#include "game/core/LevelManager.h"
+#include "game/core/MapData.h"
+#include "game/core/Tags.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/UIManager.h"
 #include "game/map/AreaController.h"
 #include "game/map/AreaUnlocker.h"
-#include "game/map/MapData.h"
 #include "game/map/MapManager.h"
 #include "game/map/SpawnManager.h"
 #include "game/ui/GameUI.h"
-#include "game/ui/UIManager.h"
 
 namespace app {
 
@@ -114,17 +115,40 @@ json Positions(const char* tag) {
 }
 
 const char* TagOfKind(const std::string& kind) {
-  if (kind == "bin") return "TrashBin";
-  if (kind == "pay") return "PayZone";
-  if (kind == "upgrade_capacity") return "PickerUpgrade";
-  if (kind == "upgrade_speed") return "SpeedUpgrade";
-  if (kind == "map") return "Map";
+  if (kind == "bin") return game::Tags::TrashBin;
+  if (kind == "pay") return game::Tags::PayZone;
+  if (kind == "upgrade_capacity") return game::Tags::PickerUpgrade;
+  if (kind == "upgrade_speed") return game::Tags::SpeedUpgrade;
+  if (kind == "map") return game::Tags::Map;
   return nullptr;
 }
 
-}  // namespace
+// Every spawner of the level, open or not, with its trash count against its limits.
+json Spawners() {
+  json areas = json::array();
+  for (game::SpawnManager* s : engine::FindObjectsOfType<game::SpawnManager>(true)) {
+    areas.push_back({{"areaNumber", s->areaNumber},
+                     {"open", s->gameObject()->activeInHierarchy()},
+                     {"count", s->currentTrashOnThisArea},
+                     {"cap", s->maxTrashOnThisArea},
+                     {"floor", s->minTrashOnThisArea()},
+                     {"pending", s->pendingReplacements()},
+                     {"clear", s->isClear}});
+  }
+  return areas;
+}
 
-void RegisterGameCommands(Session& session) {
+// What the hull leans on: solid colliders of the world within reach of the boat.
+json SolidsNear(game::PlayerShip* ship) {
+  json near = json::array();
+  for (engine::Collider* c : engine::Physics::OverlapSphere(ship->transform()->position(), 2.5f))
+    if (!c->isTrigger() && c->gameObject()->transform()->root() != ship->transform()->root())
+      near.push_back(c->gameObject()->name() + " (layer " +
+                     std::to_string(c->gameObject()->layer()) + ")");
+  return near;
+}
+
+void AddMapSection(Session& session) {
   session.AddDumpSection("map", [](json& d) {
     d["mapId"] = game::MapData::mapId;
     d["unlockedMapId"] = game::MapData::unlockedMapId;
@@ -135,30 +159,26 @@ void RegisterGameCommands(Session& session) {
     game::BaseLevel* level = lm ? lm->CurrentLevel.get() : nullptr;
     d["level"] = level ? json(level->name()) : json(nullptr);
     d["levelActive"] = level ? level->IsActive : false;
-    d["bins"] = Positions("TrashBin");
-    d["payZones"] = Positions("PayZone");
-    d["spots"] = {{"PickerUpgrade", Positions("PickerUpgrade")},
-                  {"SpeedUpgrade", Positions("SpeedUpgrade")},
-                  {"Map", Positions("Map")}};
-    json areas = json::array();
-    for (game::SpawnManager* s : engine::FindObjectsOfType<game::SpawnManager>(true)) {
-      areas.push_back({{"areaNumber", s->areaNumber},
-                       {"open", s->gameObject()->activeInHierarchy()},
-                       {"count", s->currentTrashOnThisArea},
-                       {"cap", s->maxTrashOnThisArea},
-                       {"floor", s->minTrashOnThisArea()},
-                       {"pending", s->pendingReplacements()},
-                       {"clear", s->isClear}});
-    }
-    d["areas"] = areas;
+    d["bins"] = Positions(game::Tags::TrashBin);
+    d["payZones"] = Positions(game::Tags::PayZone);
+    d["spots"] = {{"PickerUpgrade", Positions(game::Tags::PickerUpgrade)},
+                  {"SpeedUpgrade", Positions(game::Tags::SpeedUpgrade)},
+                  {"Map", Positions(game::Tags::Map)}};
+    d["areas"] = Spawners();
     d["prices"] = AreaPrices();
     d["screen"] = MapScreen();
   });
+}
+
+void AddAutopilotSection(Session& session) {
   session.AddDumpSection("autopilot", [&session](json& d) {
     Autopilot* pilot = session.autopilot();
     d["on"] = pilot != nullptr;
     if (pilot) d["goal"] = pilot->goalName();
   });
+}
+
+void AddBoatSection(Session& session) {
   session.AddDumpSection("boat", [](json& d) {
     game::PlayerShip* ship = Boat();
     d["ranks"] = {{"ship", game::PlayerShip::shipRank},
@@ -168,13 +188,7 @@ void RegisterGameCommands(Session& session) {
     d["position"] = P(ship->transform()->position());
     auto* rb = ship->GetComponent<engine::Rigidbody>();
     d["speed"] = rb ? rb->velocity().magnitude() : 0.0f;
-    // What the hull leans on: solid colliders of the world within reach of the boat.
-    json near = json::array();
-    for (engine::Collider* c : engine::Physics::OverlapSphere(ship->transform()->position(), 2.5f))
-      if (!c->isTrigger() && c->gameObject()->transform()->root() != ship->transform()->root())
-        near.push_back(c->gameObject()->name() + " (layer " +
-                       std::to_string(c->gameObject()->layer()) + ")");
-    d["near"] = near;
+    d["near"] = SolidsNear(ship);
     auto* move = ship->GetComponent<game::PlayerMovement>();
     d["speedSetting"] = move ? move->PlayerSpeed : 0.0f;
     if (auto* stick = move ? move->_joystick.get() : nullptr) {
@@ -182,7 +196,9 @@ void RegisterGameCommands(Session& session) {
       d["stick"] = {{"sqrMagnitude", stick->sqrMagnitude()}, {"direction", {dir.x, dir.y}}};
     }
   });
+}
 
+void AddUiSection(Session& session) {
   session.AddDumpSection("ui", [](json& d) {
     game::UIManager* ui = game::UIManager::Registered();
     if (!ui) return;
@@ -200,110 +216,149 @@ void RegisterGameCommands(Session& session) {
                        {"coins", hud->coinText ? hud->coinText->text : ""}};
     }
   });
+}
 
+std::string CheckStick(const json& a) {
+  if (!a.contains("dir") || !a["dir"].is_array() || a["dir"].size() != 2 ||
+      !a["dir"][0].is_number() || !a["dir"][1].is_number())
+    return "needs \"dir\": [x, y], a screen direction (up is [0, 1])";
+  if (!a.contains("for") || !a["for"].is_number() || a["for"].get<double>() < 0)
+    return "needs \"for\": seconds to hold the stick";
+  return "";
+}
+
+ScriptTask StartStick(const json& a, Session&) {
+  const Vector2 dir(a["dir"][0].get<float>(), a["dir"][1].get<float>());
+  const double until = engine::Time::timeAsDouble() + a["for"].get<double>();
+  auto stick = std::make_shared<Stick>();
+  return [=]() {
+    if (engine::Time::timeAsDouble() + 1e-9 >= until) {
+      stick->Release();
+      return true;
+    }
+    stick->Hold(dir);
+    return false;
+  };
+}
+
+void AddStickCommand(CommandRegistry& c) {
+  c.Add("stick", CheckStick, StartStick);
+}
+
+std::string CheckAutoplay(const json& a) {
+  if (!a.contains("for") || !a["for"].is_number() || a["for"].get<double>() < 0)
+    return "needs \"for\": seconds for the autopilot to play";
+  return "";
+}
+
+ScriptTask StartAutoplay(const json& a, Session& s) {
+  const double until = engine::Time::timeAsDouble() + a["for"].get<double>();
+  auto pilot = std::make_shared<Autopilot>(&s.trace(), &std::cout);
+  return [=]() {
+    if (engine::Time::timeAsDouble() + 1e-9 >= until) {
+      pilot->Finish();
+      return true;
+    }
+    pilot->Step();
+    return false;
+  };
+}
+
+void AddAutoplayCommand(CommandRegistry& c) {
+  c.Add("autoplay", CheckAutoplay, StartAutoplay);
+}
+
+std::string CheckSailTo(const json& a) {
+  if (!a.contains("target")) return "needs \"target\": [x, y, z] or a kind of place";
+  const json& t = a["target"];
+  if (t.is_string()) {
+    if (!TagOfKind(t.get<std::string>()))
+      return "target must be bin, pay, upgrade_capacity, upgrade_speed or map";
+  } else if (!(t.is_array() && t.size() == 3)) {
+    return "target must be [x, y, z] or a kind of place";
+  }
+  return "";
+}
+
+// One sail_to under way, run once per frame. The task is copied around as a
+// std::function, so the stick and the arrival time are shared by the copies.
+struct SailTo {
+  double radius;
+  double until;
+  double stay;
+  json target;
+  std::shared_ptr<Stick> stick;
+  std::shared_ptr<double> arrivedAt;  // negative until the boat first gets there
+  Session* session;
+
+  // A kind of place is looked up afresh each frame: the nearest one changes as the
+  // boat sails.
+  bool Locate(game::PlayerShip* ship, Vector3& goal) const {
+    if (target.is_array()) {
+      goal = {target[0].get<float>(), target[1].get<float>(), target[2].get<float>()};
+      return true;
+    }
+    if (!ship) return false;
+    return Nearest(TaggedPositions(TagOfKind(target.get<std::string>())),
+                   ship->transform()->position(), goal);
+  }
+
+  bool operator()() const {
+    game::PlayerShip* ship = Boat();
+    Vector3 goal;
+    const bool have = Locate(ship, goal);
+    const double now = engine::Time::timeAsDouble();
+    const bool arrived = *arrivedAt >= 0.0;
+    if (arrived && (now + 1e-9 >= *arrivedAt + stay || now >= until)) {
+      stick->Release();
+      return true;
+    }
+    if (!ship || !have || (!arrived && now >= until)) {
+      stick->Release();
+      session->trace().Write({{"event", "sail_to"}, {"arrived", false}});
+      return true;
+    }
+    Vector3 to = goal - ship->transform()->position();
+    to.y = 0;
+    if (to.magnitude() <= radius) {
+      stick->Release();
+      if (arrived) return false;
+      *arrivedAt = now;
+      session->trace().Write(
+          {{"event", "sail_to"}, {"arrived", true}, {"at", P(ship->transform()->position())}});
+      return stay <= 0.0;
+    }
+    // Outside the radius: steer there (again, when the boat drifted off a place it is
+    // told to stay at).
+    stick->Hold(ScreenDirectionFor(to.x, to.z));
+    return false;
+  }
+};
+
+ScriptTask StartSailTo(const json& a, Session& s) {
+  const double radius = a.value("radius", 2.0);
+  const double until = engine::Time::timeAsDouble() + a.value("timeout", 60.0);
+  const double stay = a.value("stay", 0.0);
+  return SailTo{
+      radius, until, stay, a["target"], std::make_shared<Stick>(), std::make_shared<double>(-1.0),
+      &s};
+}
+
+void AddSailToCommand(CommandRegistry& c) {
+  c.Add("sail_to", CheckSailTo, StartSailTo);
+}
+
+}  // namespace
+
+void RegisterGameCommands(Session& session) {
+  AddMapSection(session);
+  AddAutopilotSection(session);
+  AddBoatSection(session);
+  AddUiSection(session);
   CommandRegistry& c = session.commands();
-  c.Add(
-      "stick",
-      [](const json& a) -> std::string {
-        if (!a.contains("dir") || !a["dir"].is_array() || a["dir"].size() != 2 ||
-            !a["dir"][0].is_number() || !a["dir"][1].is_number())
-          return "needs \"dir\": [x, y], a screen direction (up is [0, 1])";
-        if (!a.contains("for") || !a["for"].is_number() || a["for"].get<double>() < 0)
-          return "needs \"for\": seconds to hold the stick";
-        return "";
-      },
-      [](const json& a, Session&) -> ScriptTask {
-        const Vector2 dir(a["dir"][0].get<float>(), a["dir"][1].get<float>());
-        const double until = engine::Time::timeAsDouble() + a["for"].get<double>();
-        auto stick = std::make_shared<Stick>();
-        return [=]() {
-          if (engine::Time::timeAsDouble() + 1e-9 >= until) {
-            stick->Release();
-            return true;
-          }
-          stick->Hold(dir);
-          return false;
-        };
-      });
-  c.Add(
-      "autoplay",
-      [](const json& a) -> std::string {
-        if (!a.contains("for") || !a["for"].is_number() || a["for"].get<double>() < 0)
-          return "needs \"for\": seconds for the autopilot to play";
-        return "";
-      },
-      [](const json& a, Session& s) -> ScriptTask {
-        const double until = engine::Time::timeAsDouble() + a["for"].get<double>();
-        auto pilot = std::make_shared<Autopilot>(&s.trace(), &std::cout);
-        return [=]() {
-          if (engine::Time::timeAsDouble() + 1e-9 >= until) {
-            pilot->Finish();
-            return true;
-          }
-          pilot->Step();
-          return false;
-        };
-      });
-  c.Add(
-      "sail_to",
-      [](const json& a) -> std::string {
-        if (!a.contains("target")) return "needs \"target\": [x, y, z] or a kind of place";
-        const json& t = a["target"];
-        if (t.is_string()) {
-          if (!TagOfKind(t.get<std::string>()))
-            return "target must be bin, pay, upgrade_capacity, upgrade_speed or map";
-        } else if (!(t.is_array() && t.size() == 3)) {
-          return "target must be [x, y, z] or a kind of place";
-        }
-        return "";
-      },
-      [](const json& a, Session& s) -> ScriptTask {
-        const double radius = a.value("radius", 2.0);
-        const double until = engine::Time::timeAsDouble() + a.value("timeout", 60.0);
-        const double stay = a.value("stay", 0.0);
-        const json target = a["target"];
-        auto stick = std::make_shared<Stick>();
-        auto arrivedAt = std::make_shared<double>(-1.0);
-        Session* session = &s;
-        return [=]() {
-          game::PlayerShip* ship = Boat();
-          Vector3 goal;
-          bool have = false;
-          if (target.is_array()) {
-            goal = {target[0].get<float>(), target[1].get<float>(), target[2].get<float>()};
-            have = true;
-          } else if (ship) {
-            have = Nearest(TaggedPositions(TagOfKind(target.get<std::string>())),
-                           ship->transform()->position(), goal);
-          }
-          const double now = engine::Time::timeAsDouble();
-          const bool arrived = *arrivedAt >= 0.0;
-          if (arrived && (now + 1e-9 >= *arrivedAt + stay || now >= until)) {
-            stick->Release();
-            return true;
-          }
-          if (!ship || !have || (!arrived && now >= until)) {
-            stick->Release();
-            session->trace().Write({{"event", "sail_to"}, {"arrived", false}});
-            return true;
-          }
-          Vector3 to = goal - ship->transform()->position();
-          to.y = 0;
-          if (to.magnitude() <= radius) {
-            stick->Release();
-            if (arrived) return false;
-            *arrivedAt = now;
-            session->trace().Write({{"event", "sail_to"},
-                                    {"arrived", true},
-                                    {"at", P(ship->transform()->position())}});
-            return stay <= 0.0;
-          }
-          // Outside the radius: steer there (again, when the boat drifted off a place
-          // it is told to stay at).
-          stick->Hold(ScreenDirectionFor(to.x, to.z));
-          return false;
-        };
-      });
+  AddStickCommand(c);
+  AddAutoplayCommand(c);
+  AddSailToCommand(c);
 }
 
 }  // namespace app

@@ -30,8 +30,9 @@
 #include "engine/sdk/SocialEvents.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/CurrencyManager.h"
-#include "game/core/GameManager.h"
+#include "game/core/GameData.h"
 #include "game/core/SaveLoadManager.h"
+#include "game/flow/GameManager.h"
 
 #ifndef TT_ASSETS_DIR
 #define TT_ASSETS_DIR "assets"
@@ -106,6 +107,9 @@ bool Session::Setup(std::string& error) {
   RemoteConfig::Set(std::move(remote));
 
   Random::InitState(options_.seed);
+  // Every session is a new run of the game, also when a benchmark plays several in
+  // one process: the game's process-wide data starts over.
+  game::GameData::Reset();
 
   AdPolicy policy = AdPolicy::Finish;
   ParseAdPolicy(options_.ads, policy);

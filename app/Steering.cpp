@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputFeed.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 
 namespace app {
 

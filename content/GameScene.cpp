@@ -11,12 +11,12 @@
 #include "game/boat/Joystick.h"
 #include "game/boat/UpgradeManager.h"
 #include "game/core/CurrencyManager.h"
-#include "game/core/GameManager.h"
-#include "game/core/LevelManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/UIManager.h"
 #include "game/map/Collectible.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/ui/UIManager.h"
 
 namespace content {
 

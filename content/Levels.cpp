@@ -1,16 +1,10 @@
 #include "content/Levels.h"
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "content/Layers.h"
 #include "content/Templates.h"
 #include "content/UiBuild.h"
-#include "engine/core/Debug.h"
-#include "engine/core/Format.h"
-#include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,6 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/BaseLevel.h"
+#include "game/core/LevelLayout.h"
+#include "game/core/Tags.h"
+#include "game/flow/LevelController.h"
 #include "game/map/AreaController.h"
 #include "game/map/AreaUnlocker.h"
 #include "game/map/Progress.h"
@@ -26,16 +23,22 @@
 namespace content {
 
 using namespace engine;
-using nlohmann::json;
+using game::AreaLayout;
+using game::LevelLayout;
 
 namespace {
 constexpr float kSpotSize = 3.0f;   // metres, the side of an upgrade or map spot
 constexpr float kBinSize = 3.0f;    // metres
 constexpr int kBarrierPieces = 24;  // colliders around a locked area
 
-Vector3 V(const json& a) {
-  return {a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>()};
-}
+// The components on the level's root that the pieces register with, and the object
+// that holds everything visible.
+struct LevelParts {
+  game::LevelController* level;
+  game::AreaController* areas;
+  game::Progress* progress;
+  Transform* content;
+};
 
 std::shared_ptr<Material> Flat(Color c, const char* shader = "Lit") {
   auto m = std::make_shared<Material>(shader);
@@ -87,141 +90,144 @@ void Barrier(Transform* parent, Vector3 centre, float radius) {
   }
 }
 
-json ReadLevel(const std::string& name) {
-  const std::string path = LevelFolder() + "/" + name + ".json";
-  std::ifstream in(path);
-  json j = in ? json::parse(in, nullptr, false) : json();
-  if (j.is_discarded() || !j.is_object()) {
-    Debug::LogError(Format("Level data '{0}' is missing or not valid JSON", path));
-    return json();
-  }
-  return j;
-}
-
-GameObject* BuildLevel(const json& data, Transform* parent) {
-  GameObject* root = GameObject::Create("Level", parent);
-  if (data.is_null()) return root;
-  const bool tutorial = data.value("tutorial", false);
-  auto* level = root->AddComponent<game::LevelController>();
-  auto* areas = root->AddComponent<game::AreaController>();
-  level->_areaController = areas;
-  auto* progress = root->AddComponent<game::Progress>();
-  progress->tutorial = tutorial;
-  level->_progress = progress;
-  GameObject* content = GameObject::Create("Content", root->transform());
-  level->LevelParent = content->transform();
-
-  GameObject* water = GameObject::Create("Water", content->transform());
+void BuildWater(Transform* content) {
+  GameObject* water = GameObject::Create("Water", content);
   water->transform()->set_localScale({600, 1, 600});
   Visual(water, MeshKind::Plane, Flat(Color(0.15f, 0.5f, 0.85f, 1), "Water"));
+}
 
-  const json& list = data.at("areas");
-  std::vector<GameObject*> areaObjects;
-  for (std::size_t k = 0; k < list.size(); ++k) {
-    const json& a = list[k];
-    GameObject* area = GameObject::Create("Area" + std::to_string(k), content->transform());
-    area->transform()->set_position(V(a.at("center")));
-    auto* spawner = area->AddComponent<game::SpawnManager>();
-    spawner->areaNumber = static_cast<int>(k) + 1;
-    spawner->spawnRadius = a.value("spawnRadius", 20);
-    spawner->tutorial = tutorial;
-    spawner->trash = SmallTrash();
-    spawner->biggerTrash = BigTrash();
-    GameObject* bin = Trigger("Bin", area->transform(), V(a.at("bin")), kBin, "TrashBin",
-                              {kBinSize, 2, kBinSize});
-    GameObject* binLook = GameObject::Create("Look", bin->transform());
-    binLook->transform()->set_localScale({kBinSize, 1.5f, kBinSize});
-    Visual(binLook, MeshKind::Box, Flat(Color(0.85f, 0.15f, 0.15f, 1)));
-    GameObject* gz = GameObject::Create("GarbageZone", bin->transform());
-    gz->set_tag("GarbageZone");
-    areas->areas.push_back(area);
-    level->Areas.push_back(area->transform());
-    areaObjects.push_back(area);
-    // The area's filth (a dark film over the water, gone once clean) and its trapped
-    // animals (shown once clean).
-    GameObject* filth = GameObject::Create("Filth" + std::to_string(k), content->transform());
-    filth->transform()->set_position(V(a.at("center")) + Vector3(0, 0.02f, 0));
-    filth->transform()->set_localScale({36, 0.01f, 36});
-    Visual(filth, MeshKind::Cylinder, Flat(Color(0.25f, 0.3f, 0.2f, 0.55f)));
-    progress->FilthParticles.push_back(filth);
-    GameObject* critters = GameObject::Create("Critters" + std::to_string(k), content->transform());
-    critters->transform()->set_position(V(a.at("center")));
-    for (int i = 0; i < 3; ++i) {
-      GameObject* fish = GameObject::Create("Animal", critters->transform());
-      fish->transform()->set_localPosition(Quaternion::Euler(0, 120.0f * i, 0) * Vector3(0, 0, 6));
-      fish->transform()->set_localScale({0.8f, 0.5f, 1.4f});
-      Visual(fish, MeshKind::Sphere, Flat(Color(1.0f, 0.55f, 0.7f, 1)));
-    }
-    critters->SetActive(false);
-    progress->Critters.push_back(critters);
+void BuildBin(Transform* area, Vector3 world) {
+  GameObject* bin =
+      Trigger("Bin", area, world, kBin, game::Tags::TrashBin, {kBinSize, 2, kBinSize});
+  GameObject* look = GameObject::Create("Look", bin->transform());
+  look->transform()->set_localScale({kBinSize, 1.5f, kBinSize});
+  Visual(look, MeshKind::Box, Flat(Color(0.85f, 0.15f, 0.15f, 1)));
+  GameObject* zone = GameObject::Create("GarbageZone", bin->transform());
+  zone->set_tag(game::Tags::GarbageZone);
+}
+
+// A dark film over the area's water, gone once the area is clean.
+GameObject* BuildFilth(const std::string& index, Transform* content, Vector3 centre) {
+  GameObject* filth = GameObject::Create("Filth" + index, content);
+  filth->transform()->set_position(centre + Vector3(0, 0.02f, 0));
+  filth->transform()->set_localScale({36, 0.01f, 36});
+  Visual(filth, MeshKind::Cylinder, Flat(Color(0.25f, 0.3f, 0.2f, 0.55f)));
+  return filth;
+}
+
+// The animals trapped in the area's trash, shown once it is clean.
+GameObject* BuildCritters(const std::string& index, Transform* content, Vector3 centre) {
+  GameObject* critters = GameObject::Create("Critters" + index, content);
+  critters->transform()->set_position(centre);
+  for (int i = 0; i < 3; ++i) {
+    GameObject* fish = GameObject::Create("Animal", critters->transform());
+    fish->transform()->set_localPosition(Quaternion::Euler(0, 120.0f * i, 0) * Vector3(0, 0, 6));
+    fish->transform()->set_localScale({0.8f, 0.5f, 1.4f});
+    Visual(fish, MeshKind::Sphere, Flat(Color(1.0f, 0.55f, 0.7f, 1)));
   }
+  critters->SetActive(false);
+  return critters;
+}
+
+GameObject* BuildArea(const LevelParts& parts, const AreaLayout& layout, std::size_t k,
+                      bool tutorial) {
+  const std::string index = std::to_string(k);
+  GameObject* area = GameObject::Create("Area" + index, parts.content);
+  area->transform()->set_position(layout.center);
+  auto* spawner = area->AddComponent<game::SpawnManager>();
+  spawner->areaNumber = static_cast<int>(k) + 1;
+  spawner->spawnRadius = layout.spawnRadius;
+  spawner->tutorial = tutorial;
+  spawner->trash = SmallTrash();
+  spawner->biggerTrash = BigTrash();
+  BuildBin(area->transform(), layout.bin);
+  parts.areas->areas.push_back(area);
+  parts.level->Areas.push_back(area->transform());
+  parts.progress->FilthParticles.push_back(BuildFilth(index, parts.content, layout.center));
+  parts.progress->Critters.push_back(BuildCritters(index, parts.content, layout.center));
+  return area;
+}
+
+void BuildAreaMessage(const LevelParts& parts) {
   GameObject* canvas = MakeCanvas("LevelCanvas", 5);
-  canvas->transform()->SetParent(content->transform(), false);
+  canvas->transform()->SetParent(parts.content, false);
   engine::Text* message =
       MakeText("AreaMessage", canvas->transform(), Rect::At({0.5f, 0.7f}, {0, 0}, {900, 140}),
                "Area clean!", 90, Color(1, 1, 0.6f, 1));
   message->gameObject()->SetActive(false);
-  progress->areaMessage = message->gameObject();
-  // Locks: the pay zone sits in the area before, the barrier rings the locked area.
-  for (std::size_t k = 1; k < list.size(); ++k) {
-    const json& a = list[k];
-    GameObject* locked =
-        GameObject::Create("Locked" + std::to_string(k), areaObjects[k - 1]->transform());
-    Barrier(locked->transform(), V(a.at("center")), a.value("barrierRadius", 22.0f));
-    GameObject* pay =
-        Trigger("PayZone", locked->transform(), V(a.at("payZone")), kPayZone, "PayZone", {4, 2, 4});
-    GameObject* on = GameObject::Create("Active", pay->transform());
-    on->transform()->set_localScale({4, 0.05f, 4});
-    Visual(on, MeshKind::Box, Flat(Color(0.3f, 1, 0.5f, 1)));
-    GameObject* off = GameObject::Create("Inactive", pay->transform());
-    off->transform()->set_localScale({4, 0.05f, 4});
-    Visual(off, MeshKind::Box, Flat(Color(0.5f, 0.5f, 0.5f, 1)));
-    on->SetActive(false);
-    auto* unlocker = pay->AddComponent<game::AreaUnlocker>();
-    unlocker->areaNumber = static_cast<int>(k) + 1;
-    // Not usable until the area before it is clean.
-    pay->GetComponent<BoxCollider>()->set_enabled(false);
-    GameObject* label = GameObject::CreateWith<RectTransform>("Price", pay->transform());
-    label->transform()->set_localPosition({0, 2.5f, 0});
-    auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = 48;
-    areas->areaPriceTexts.push_back(text);
-    areas->areaObjectsOnWater.push_back(locked);
-    GameObject* opened = GameObject::Create("Opened" + std::to_string(k), content->transform());
-    opened->SetActive(false);
-    areas->areaUnlockColliders.push_back(opened);
-    areaObjects[k]->SetActive(false);
-  }
-  const json& spots = data.value("spots", json::object());
-  if (spots.contains("PickerUpgrade"))
-    Spot("PickerUpgrade", areaObjects[0]->transform(), V(spots["PickerUpgrade"]),
-         Color(0.95f, 0.6f, 0.2f, 1));
-  if (spots.contains("SpeedUpgrade"))
-    Spot("SpeedUpgrade", areaObjects[0]->transform(), V(spots["SpeedUpgrade"]),
-         Color(0.3f, 0.7f, 1, 1));
-  if (spots.contains("Map")) {
-    Transform* home = tutorial && areaObjects.size() > 1 ? areaObjects[1]->transform()
-                                                         : areaObjects[0]->transform();
-    Spot("Map", home, V(spots["Map"]), Color(0.9f, 0.9f, 0.3f, 1));
-  }
+  parts.progress->areaMessage = message->gameObject();
+}
 
-  GameObject* boat = BuildBoat(content->transform());
-  boat->transform()->set_position(V(data.at("boatStart")));
+// Where an area is bought, with its remaining price over it. It lies in the area before,
+// so it shows once that one is open.
+GameObject* BuildPayZone(Transform* locked, Vector3 world, int areaNumber) {
+  GameObject* pay = Trigger("PayZone", locked, world, kPayZone, game::Tags::PayZone, {4, 2, 4});
+  GameObject* on = GameObject::Create("Active", pay->transform());
+  on->transform()->set_localScale({4, 0.05f, 4});
+  Visual(on, MeshKind::Box, Flat(Color(0.3f, 1, 0.5f, 1)));
+  GameObject* off = GameObject::Create("Inactive", pay->transform());
+  off->transform()->set_localScale({4, 0.05f, 4});
+  Visual(off, MeshKind::Box, Flat(Color(0.5f, 0.5f, 0.5f, 1)));
+  on->SetActive(false);
+  auto* unlocker = pay->AddComponent<game::AreaUnlocker>();
+  unlocker->areaNumber = areaNumber;
+  // Not usable until the area before it is clean.
+  pay->GetComponent<BoxCollider>()->set_enabled(false);
+  return pay;
+}
 
-  GameObject* follow = GameObject::Create("FollowCam", content->transform());
+// The locks of area k (k >= 1): the buoy ring around it and its pay zone, both under
+// the area before, and the marker shown once it opens. The area itself starts hidden.
+void BuildLocks(const LevelParts& parts, const AreaLayout& layout, std::size_t k,
+                GameObject* areaBefore, GameObject* area) {
+  const std::string index = std::to_string(k);
+  GameObject* locked = GameObject::Create("Locked" + index, areaBefore->transform());
+  Barrier(locked->transform(), layout.center, layout.barrierRadius);
+  GameObject* pay = BuildPayZone(locked->transform(), *layout.payZone, static_cast<int>(k) + 1);
+  GameObject* label = GameObject::CreateWith<RectTransform>("Price", pay->transform());
+  label->transform()->set_localPosition({0, 2.5f, 0});
+  auto* text = label->AddComponent<engine::Text>();
+  text->fontSize = 48;
+  parts.areas->areaPriceTexts.push_back(text);
+  parts.areas->areaObjectsOnWater.push_back(locked);
+  GameObject* opened = GameObject::Create("Opened" + index, parts.content);
+  opened->SetActive(false);
+  parts.areas->areaUnlockColliders.push_back(opened);
+  area->SetActive(false);
+}
+
+void BuildSpots(const LevelLayout& layout, const std::vector<GameObject*>& areaObjects) {
+  const auto at = [&](const char* name) -> const Vector3* {
+    auto it = layout.spots.find(name);
+    return it == layout.spots.end() ? nullptr : &it->second;
+  };
+  Transform* first = areaObjects[0]->transform();
+  if (const Vector3* p = at(game::Tags::PickerUpgrade))
+    Spot(game::Tags::PickerUpgrade, first, *p, Color(0.95f, 0.6f, 0.2f, 1));
+  if (const Vector3* p = at(game::Tags::SpeedUpgrade))
+    Spot(game::Tags::SpeedUpgrade, first, *p, Color(0.3f, 0.7f, 1, 1));
+  if (const Vector3* p = at(game::Tags::Map)) {
+    // The tutorial shows the map only once its second area is open.
+    Transform* home =
+        layout.tutorial && areaObjects.size() > 1 ? areaObjects[1]->transform() : first;
+    Spot(game::Tags::Map, home, *p, Color(0.9f, 0.9f, 0.3f, 1));
+  }
+}
+
+void BuildCameras(const LevelParts& parts, const LevelLayout& layout, Transform* boat) {
+  GameObject* follow = GameObject::Create("FollowCam", parts.content);
   auto* vcam = follow->AddComponent<VirtualCamera>();
   vcam->priority = 10;
-  vcam->follow = boat->transform();
+  vcam->follow = boat;
   vcam->offsetSpace = FollowOffsetSpace::World;
   vcam->followOffset = {0, 26, -20};
   follow->transform()->set_rotation(Quaternion::Euler(52, 0, 0));
-  const json& zoom = data.at("zoomOutCam");
-  GameObject* zoomCam = GameObject::Create("ZoomOutCam", content->transform());
+  GameObject* zoomCam = GameObject::Create("ZoomOutCam", parts.content);
   zoomCam->AddComponent<VirtualCamera>()->priority = 0;
-  zoomCam->transform()->SetPositionAndRotation(V(zoom.at("position")),
-                                               Quaternion::Euler(zoom.value("pitch", 60.0f), 0, 0));
+  zoomCam->transform()->SetPositionAndRotation(layout.zoomOutPosition,
+                                               Quaternion::Euler(layout.zoomOutPitch, 0, 0));
   for (const char* name : {"FocusCam", "UnlockCam"}) {
-    GameObject* cam = GameObject::Create(name, content->transform());
+    GameObject* cam = GameObject::Create(name, parts.content);
     auto* v = cam->AddComponent<VirtualCamera>();
     v->priority = 11;
     // High above what it shows, so a whole area (20 units across) fits the view.
@@ -229,33 +235,64 @@ GameObject* BuildLevel(const json& data, Transform* parent) {
     v->followOffset = {0, 45, -32};
     cam->transform()->set_rotation(Quaternion::Euler(55, 0, 0));
     cam->SetActive(false);
-    (std::string(name) == "FocusCam" ? areas->focusCamera : areas->unlockCamera) = v;
+    (std::string(name) == "FocusCam" ? parts.areas->focusCamera : parts.areas->unlockCamera) = v;
   }
-  for (const json& p : data.value("mapPoints", json::array())) {
-    GameObject* point = GameObject::Create("MapPoint", content->transform());
-    point->transform()->set_position(V(p));
-    level->MapPoints.push_back(point->transform());
+}
+
+void BuildMapPoints(const LevelParts& parts, const LevelLayout& layout) {
+  for (const Vector3& p : layout.mapPoints) {
+    GameObject* point = GameObject::Create("MapPoint", parts.content);
+    point->transform()->set_position(p);
+    parts.level->MapPoints.push_back(point->transform());
   }
+}
+
+// Without a layout (the file was bad, and said so when read) the level is a bare
+// root, so the game stays up and the level manager reports that there is no level.
+GameObject* BuildLevel(const LevelLayout* layout, Transform* parent) {
+  GameObject* root = GameObject::Create("Level", parent);
+  if (!layout) return root;
+  auto* level = root->AddComponent<game::LevelController>();
+  auto* areas = root->AddComponent<game::AreaController>();
+  level->_areaController = areas;
+  auto* progress = root->AddComponent<game::Progress>();
+  progress->tutorial = layout->tutorial;
+  level->_progress = progress;
+  GameObject* content = GameObject::Create("Content", root->transform());
+  level->LevelParent = content->transform();
+  const LevelParts parts{level, areas, progress, content->transform()};
+
+  BuildWater(parts.content);
+  std::vector<GameObject*> areaObjects;
+  for (std::size_t k = 0; k < layout->areas.size(); ++k)
+    areaObjects.push_back(BuildArea(parts, layout->areas[k], k, layout->tutorial));
+  BuildAreaMessage(parts);
+  for (std::size_t k = 1; k < layout->areas.size(); ++k)
+    BuildLocks(parts, layout->areas[k], k, areaObjects[k - 1], areaObjects[k]);
+  BuildSpots(*layout, areaObjects);
+  GameObject* boat = BuildBoat(parts.content);
+  boat->transform()->set_position(layout->boatStart);
+  BuildCameras(parts, *layout, boat->transform());
+  BuildMapPoints(parts, *layout);
   return root;
 }
 
-Prefab LevelPrefab(const std::string& name) {
-  auto data = std::make_shared<json>(ReadLevel(name));
-  return Prefab{name, [data](Transform* parent) { return BuildLevel(*data, parent); }};
+Prefab LevelPrefab(int mapId) {
+  // A copy, so the template stays whole when the level folder changes later.
+  std::shared_ptr<const LevelLayout> layout;
+  if (const LevelLayout* read = game::MapLayout(mapId))
+    layout = std::make_shared<const LevelLayout>(*read);
+  return Prefab{game::LevelFileName(mapId),
+                [layout](Transform* parent) { return BuildLevel(layout.get(), parent); }};
 }
 }  // namespace
-
-std::string LevelFolder() {
-  return (std::filesystem::path(Resources::root()).parent_path() / "levels").string();
-}
 
 const std::vector<Prefab>& MapLevels() {
   static std::vector<Prefab> levels;
   static std::string loadedFrom;
-  if (loadedFrom != LevelFolder()) {
-    levels = {LevelPrefab("Level_0_Mexico"), LevelPrefab("Level_1_Antarctica"),
-              LevelPrefab("Level_2_Amsterdam"), LevelPrefab("Level_3_NewYork")};
-    loadedFrom = LevelFolder();
+  if (loadedFrom != game::LevelFolder()) {
+    levels = {LevelPrefab(0), LevelPrefab(1), LevelPrefab(2), LevelPrefab(3)};
+    loadedFrom = game::LevelFolder();
   }
   return levels;
 }
@@ -263,9 +300,9 @@ const std::vector<Prefab>& MapLevels() {
 const Prefab& TutorialLevel() {
   static Prefab tutorial;
   static std::string loadedFrom;
-  if (loadedFrom != LevelFolder()) {
-    tutorial = LevelPrefab("Tutorial");
-    loadedFrom = LevelFolder();
+  if (loadedFrom != game::LevelFolder()) {
+    tutorial = LevelPrefab(-1);
+    loadedFrom = game::LevelFolder();
   }
   return tutorial;
 }

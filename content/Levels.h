@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "engine/core/Prefab.h"
@@ -10,7 +9,5 @@ namespace content {
 // The level templates: maps 0 to 3 and the tutorial, from assets/levels/<name>.json.
 const std::vector<engine::Prefab>& MapLevels();
 const engine::Prefab& TutorialLevel();
-// The folder the level files are read from (next to the resources folder).
-std::string LevelFolder();
 
 }  // namespace content

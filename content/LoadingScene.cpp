@@ -1,7 +1,7 @@
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
 #include "engine/ui/EventSystem.h"
-#include "game/core/LoadingController.h"
+#include "game/flow/LoadingController.h"
 
 namespace content {
 

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
+#include "game/core/Tags.h"
 #include "game/economy/Cash.h"
 #include "game/economy/Coin.h"
 
@@ -50,7 +51,7 @@ GameObject* Burst(Transform* parent, Color c) {
 GameObject* PickupRoot(const char* name, Transform* parent) {
   GameObject* root = GameObject::Create(name, parent);
   root->set_layer(kPickup);
-  root->set_tag("Cash");
+  root->set_tag(game::Tags::Cash);
   auto* sphere = root->AddComponent<SphereCollider>();
   sphere->set_radius(kPickupRadius);
   sphere->set_isTrigger(true);

@@ -11,13 +11,13 @@
 #include "game/boat/Joystick.h"
 #include "game/boat/UpgradeManager.h"
 #include "game/economy/UIMoneySpawner.h"
+#include "game/flow/UIManager.h"
 #include "game/map/MapManager.h"
 #include "game/ui/EndGameUI.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MainMenuUI.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UIButton.h"
-#include "game/ui/UIManager.h"
 
 namespace content {
 

@@ -14,6 +14,7 @@
 #include "game/boat/PlayerMovement.h"
 #include "game/boat/PlayerShip.h"
 #include "game/boat/TrashController.h"
+#include "game/core/Tags.h"
 #include "game/map/Collectible.h"
 
 namespace content {
@@ -91,7 +92,7 @@ GameObject* Look(const char* name, Transform* parent, float size, int kind) {
 GameObject* BuildTrash(const char* name, Transform* parent, float size, int weight) {
   GameObject* root = GameObject::Create(name, parent);
   root->set_layer(kTrash);
-  root->set_tag("Enemy");
+  root->set_tag(game::Tags::Enemy);
   auto* rb = root->AddComponent<Rigidbody>();
   rb->set_mass(1.0f);
   rb->set_drag(0.5f);
@@ -142,7 +143,7 @@ const Prefab& BigTrash() {
 
 GameObject* BuildBoat(Transform* parent) {
   GameObject* boat = GameObject::Create("Boat", parent);
-  boat->set_tag("Player");
+  boat->set_tag(game::Tags::Player);
   auto* rb = boat->AddComponent<Rigidbody>();
   rb->set_mass(1.0f);
   rb->set_drag(1.5f);  // damping: a released stick slows the boat
@@ -162,9 +163,10 @@ GameObject* BuildBoat(Transform* parent) {
     b->set_isTrigger(trigger);
     return go;
   };
-  collider("Hull", kPlayerBody, "Player", {0, 0, 0}, {2, 1, 4}, false);
-  collider("Zone", kInteractable, "Interactable", {0, 0, 0}, {2.5f, 2, 4.5f}, true);
-  GameObject* scoop = collider("Scoop", kScoop, "Untagged", {0, 0, 2.4f}, {2.4f, 1, 1.2f}, true);
+  collider("Hull", kPlayerBody, game::Tags::Player, {0, 0, 0}, {2, 1, 4}, false);
+  collider("Zone", kInteractable, game::Tags::Interactable, {0, 0, 0}, {2.5f, 2, 4.5f}, true);
+  GameObject* scoop =
+      collider("Scoop", kScoop, game::Tags::Untagged, {0, 0, 2.4f}, {2.4f, 1, 1.2f}, true);
   // The push field: solid on layer 6, where the trash's PushTrashes shoves the piece
   // away. Off (the collider, not the object) until the hold is full.
   GameObject* push = GameObject::Create("PushField", boat->transform());

@@ -22,6 +22,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "game/boat/TrashController.h"
 #include "game/core/Save.h"
+#include "game/core/Tags.h"
 #include "game/economy/Cash.h"
 #include "game/map/Collectible.h"
 
@@ -62,13 +63,13 @@ struct Scene {
     if (!session->Setup(error)) return false;
     for (int i = 0; i < 90; ++i) session->Frame(kDt);  // start-up; the pieces rise
     hold = engine::FindObjectOfType<game::TrashController>();
-    bin = engine::GameObject::FindWithTag("TrashBin");
+    bin = engine::GameObject::FindWithTag(game::Tags::TrashBin);
     if (!hold || !bin) return false;
     rb = hold->GetComponent<engine::Rigidbody>();
     hold->SetCollecterSize(kHold);
     for (game::Collectible* c : engine::FindObjectsOfType<game::Collectible>()) {
       if (hold->trashCounter >= kHold) break;
-      if (c->CompareTag("Enemy") && c->trashWeight == 1)
+      if (c->CompareTag(game::Tags::Enemy) && c->trashWeight == 1)
         hold->OnTriggerEnter(c->gameObject()->GetComponent<engine::Collider>());
     }
     Park(kBeside);

@@ -18,6 +18,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "game/boat/PlayerShip.h"
 #include "game/core/Save.h"
+#include "game/core/Tags.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +39,7 @@ int main() {
     std::vector<double> ms;
     int pieces = 0;
     for (engine::GameObject* go : engine::World::Get().allGameObjects())
-      if (go && go->CompareTag("Enemy")) ++pieces;
+      if (go && go->CompareTag(game::Tags::Enemy)) ++pieces;
     for (int f = 0; f < 900; ++f) {
       // Sail back and forth across the open areas at full speed.
       if (rb) {

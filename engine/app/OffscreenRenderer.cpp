@@ -7,7 +7,7 @@
 
 #include "engine/app/GlWindow.h"
 #include "engine/core/Format.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/render/Screen.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 // Everything in the render subsystem's headless side.
+#include "engine/core/Screen.h"
 #include "engine/render/AnimationClip.h"
 #include "engine/render/AnimationCurve.h"
 #include "engine/render/Animator.h"
@@ -15,6 +16,5 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/VirtualCamera.h"

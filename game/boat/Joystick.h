@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ui/EventInterfaces.h"
-#include "game/Engine.h"
+#include "game/core/Engine.h"
 
 namespace engine {
 class Camera;

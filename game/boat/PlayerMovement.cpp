@@ -2,7 +2,6 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "game/boat/Joystick.h"
-#include "game/core/GameManager.h"
 
 namespace game {
 
@@ -13,8 +12,6 @@ void PlayerMovement::Awake() {
 void PlayerMovement::Start() {
   lastPosition = transform()->position();
   rb = GetComponent<engine::Rigidbody>();
-  if (Component* j = GameManager::Instance()->joyStick.get())
-    _joystick = dynamic_cast<Joystick*>(j);
 }
 
 void PlayerMovement::Update() {

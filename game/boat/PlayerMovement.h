@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Engine.h"
+#include "game/core/Engine.h"
 
 namespace engine {
 class Rigidbody;
@@ -18,10 +18,9 @@ class PlayerMovement : public Behaviour {
   static constexpr float kReportDistance = 0.1f;  // units between distance reports
 
   static inline Event<float> OnTravel;
-  bool moving = false;
   float PlayerSpeed = 500.0f;
   float rotation = 0.0f;
-  Ref<Joystick> _joystick;
+  Ref<Joystick> _joystick;  // the game screen's stick, handed over by the level build
   Vector3 movement{0, 0, 0};
   Ref<engine::Rigidbody> rb;
   Ref<Transform> myTransform;

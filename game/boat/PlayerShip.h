@@ -3,28 +3,25 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/Engine.h"
-
-namespace engine {
-class BoxCollider;
-}
+#include "game/core/Engine.h"
+#include "game/core/GameData.h"
 
 namespace game {
 
 class PlayerMovement;
 
-// The player's boat. The ship ranks are process-wide: the save file keeps them and
-// every newly built boat takes them.
+// The player's boat. The ship ranks are process-wide (kept in the game data): the save
+// file keeps them and every newly built boat takes them.
 class PlayerShip : public Behaviour {
  public:
-  static inline int32_t shipRank = 0;
-  static inline int32_t shipSpeedRank = 0;
-  static inline int32_t shipSizeRank = 0;
+  static inline int32_t& shipRank = gameData.ranks.shipRank;
+  static inline int32_t& shipSpeedRank = gameData.ranks.shipSpeedRank;
+  static inline int32_t& shipSizeRank = gameData.ranks.shipSizeRank;
+  // The boat has stayed a second on the map spot: the in-game screen shows the map.
+  static inline Event<> OnMapSpotReached;
 
   std::vector<Ref<GameObject>> ships;    // one hull model per speed rank
   std::vector<Ref<GameObject>> pickers;  // one collector model per capacity rank
-  Ref<engine::BoxCollider> pickerCollider;
-  float timer = 0.0f;
   Ref<PlayerMovement> playerMovement;
   bool playerOnSpot = false;
 
@@ -32,7 +29,8 @@ class PlayerShip : public Behaviour {
   void Init();
   int GetLastUnlocked() const;
   void SetStartPosition(int lastUnlocked);
-  // The start point for `unlocked` areas on `mapId`; false where the table has none.
+  // The start point for `unlocked` areas on `mapId`: the centre of area unlocked - 1 of
+  // the map's level data; false for the tutorial map and where the map has no such area.
   static bool StartPosition(int mapId, int unlocked, Vector3& out);
 
   void Start() override;

@@ -11,6 +11,7 @@
 #include "game/boat/UpgradeManager.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/SaveLoadManager.h"
+#include "game/core/Tags.h"
 #include "game/economy/Cash.h"
 #include "game/economy/Coin.h"
 #include "game/map/Collectible.h"
@@ -114,12 +115,13 @@ void TrashController::FromDrone(SpawnManager* spawnedFrom) {
 
 void TrashController::OnTriggerEnter(engine::Collider* col) {
   GameObject* other = col->gameObject();
-  if (other->CompareTag("Enemy")) {
+  if (other->CompareTag(Tags::Enemy)) {
     if (Collectible* c = other->GetComponent<Collectible>()) TakePiece(c);
-  } else if (other->CompareTag("Cash")) {
+  } else if (other->CompareTag(Tags::Cash)) {
     CollectMoney(other);
   }
-  if (!_inEmptyTrash && !trashes.empty() && other->CompareTag("TrashBin")) StartUnloading(other);
+  if (!_inEmptyTrash && !trashes.empty() && other->CompareTag(Tags::TrashBin))
+    StartUnloading(other);
 }
 
 void TrashController::TakePiece(Collectible* c) {

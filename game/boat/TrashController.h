@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/Engine.h"
+#include "game/core/Engine.h"
+#include "game/map/SpawnManager.h"
 
 namespace engine {
 class BoxCollider;
@@ -14,7 +15,6 @@ class Text;
 namespace game {
 
 class Collectible;
-class SpawnManager;
 
 // The boat's collector. Trash that touches the scoop goes into a hold of limited
 // capacity, each piece flying to its own stacking spot; a piece that does not fit
@@ -31,8 +31,9 @@ class TrashController : public Behaviour {
   static constexpr int kLayoutB = 78;          // stacking spots of capacity ranks 5 to 16
   static constexpr float kLayerHeight = 1.6f;  // units between two layers of the stack
 
-  // Trash of that area was delivered to a bin (or taken by a drone's claw).
-  static inline Event<SpawnManager*> OnCollect;
+  // Trash of that area was delivered to a bin (or taken by a drone's claw). The event
+  // belongs to the areas, so that clearing hears it without knowing the boat.
+  static inline Event<SpawnManager*>& OnCollect = SpawnManager::OnCollected;
   // Once per piece, as it leaves the hold at the bin.
   static inline Event<Collectible*> OnSell;
   // True when the load reaches exactly the capacity, false when an unloading begins.
@@ -42,8 +43,6 @@ class TrashController : public Behaviour {
   std::vector<Ref<Collectible>> trashes;          // the hold; back() is the top
   Ref<Transform> trashCollectPosition;            // anchor the collected pieces hang on
   Ref<GameObject> garbageTruckPosition;           // the bin of the current unloading
-  bool emptyTrashCan = false;                     // unused
-  bool handleCash = false;                        // unused
   int32_t cashForEachTrash = 0;                   // load of the current unloading; 0 between them
   Prefab cashPrefab;                              // pooled
   Prefab coinPrefab;                              // instantiated

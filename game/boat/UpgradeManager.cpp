@@ -8,10 +8,10 @@
 #include "game/boat/TrashController.h"
 #include "game/core/BaseLevel.h"
 #include "game/core/CurrencyManager.h"
+#include "game/core/MapData.h"
 #include "game/core/SaveLoadManager.h"
 #include "game/core/TuningKeys.h"
 #include "game/economy/Feedback.h"
-#include "game/map/MapData.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -47,9 +47,9 @@ void UpgradeManager::Init() {
 }
 
 void UpgradeManager::OnBuildLevel(BaseLevel* level) {
-  auto* map = dynamic_cast<LevelController*>(level);
-  if (!map || !map->Player) return;
-  PlayerShip* ship = map->Player.get();
+  // The boat of the new level, as the level found it when it was built.
+  PlayerShip* ship = level ? level->GetComponentInChildren<PlayerShip>() : nullptr;
+  if (!ship) return;
   playerShip = ship;
   Transform* t = ship->transform();
   playerBoat = t->childCount() > 0 ? t->GetChild(0)->gameObject()->GetComponent<engine::Animator>()

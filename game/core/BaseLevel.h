@@ -3,15 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/Engine.h"
+#include "game/core/Engine.h"
 
 namespace game {
 
 enum class LevelEndStatus : int32_t { NotEnded = 0, Fail = 1, Complete = 2 };
-
-class PlayerShip;
-class Progress;
-class AreaController;
 
 // The base of all level types: one instantiated template per map.
 class BaseLevel : public Behaviour {
@@ -37,24 +33,6 @@ class Level : public BaseLevel {
  public:
   void Build() override;
   void Activate() override;
-};
-
-// The level type of the maps and of the tutorial.
-class LevelController : public BaseLevel {
- public:
-  Ref<Progress> _progress;
-  Ref<PlayerShip> Player;  // found at build
-  Ref<Behaviour> _filthManager;
-  Ref<AreaController> _areaController;
-  std::vector<Ref<Transform>> MapPoints;
-  std::vector<Ref<Transform>> Areas;
-
-  void Build() override;
-  void Activate() override { BaseLevel::Activate(); }
-
-  // The build-time rename: every "(Clone)" removed, then every occurrence of the
-  // first eight characters of the original name.
-  static std::string RenameForBuild(const std::string& name);
 };
 
 // Win and lose conditions for level types that end.

@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include "game/boat/PlayerShip.h"
-#include "game/core/GameManager.h"
+#include "game/core/GameData.h"
 #include "game/core/SaveLoadManager.h"
 
 namespace game {
@@ -21,8 +20,7 @@ const char* CurrencyTypeName(CurrencyType type) {
 }
 
 void CurrencyManager::Init() {
-  Listen(GameManager::Instance()->StatsLoaded,
-         [this](const PlayerStats& stats) { OnStatsLoaded(stats); });
+  Listen(GameData::StatsLoaded, [this](const PlayerStats& stats) { OnStatsLoaded(stats); });
 }
 
 void CurrencyManager::OnStatsLoaded(const PlayerStats& stats) {
@@ -33,9 +31,7 @@ void CurrencyManager::OnStatsLoaded(const PlayerStats& stats) {
   BalanceChanged.Invoke(balance, CurrencyType::Cash);
   BalanceChanged.Invoke(balance_coin, CurrencyType::Coin);
   // The only place where the saved ship ranks enter the game.
-  PlayerShip::shipRank = stats.shipRank;
-  PlayerShip::shipSizeRank = stats.shipSizeRank;
-  PlayerShip::shipSpeedRank = stats.shipSpeedRank;
+  gameData.ranks = {stats.shipRank, stats.shipSpeedRank, stats.shipSizeRank};
 }
 
 bool CurrencyManager::HasEnoughBalance(int32_t amount, CurrencyType currencyType) const {

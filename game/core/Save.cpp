@@ -7,71 +7,98 @@ namespace game {
 
 namespace nrbf = engine::nrbf;
 
-const nrbf::ClassSchema& SaveCodec::Schema() {
-  using K = nrbf::MemberKind;
-  static const nrbf::ClassSchema schema{
-      "Save", SaveCodec::kLibraryName, {{"Version", K::String},
-                                        {"LevelId", K::Int32},
-                                        {"Balance", K::Int32},
-                                        {"BalanceCoin", K::Int32},
-                                        {"AudioMode", K::Int32},
-                                        {"VibrationMode", K::Int32},
-                                        {"TutorialMode", K::Int32},
-                                        {"shipRank", K::Int32},
-                                        {"shipSpeedRank", K::Int32},
-                                        {"shipSizeRank", K::Int32},
-                                        {"PaidAmounts", K::String},
-                                        {"cleared", K::Int32},
-                                        {"unlocked", K::Int32},
-                                        {"unlockedMapId", K::Int32},
-                                        {"mapId", K::Int32},
-                                        {"map_00_refresh", K::DateTime},
-                                        {"map_01_refresh", K::DateTime},
-                                        {"map_02_refresh", K::DateTime},
-                                        {"map_03_refresh", K::DateTime},
-                                        {"DailyQuestTime", K::DateTime}}};
-  return schema;
+const std::array<SaveMember, 20>& SaveMembers() {
+  static const std::array<SaveMember, 20> members{{
+      {"Version", &Save::Version},
+      {"LevelId", &Save::LevelId},
+      {"Balance", &Save::Balance},
+      {"BalanceCoin", &Save::BalanceCoin},
+      {"AudioMode", &Save::AudioMode},
+      {"VibrationMode", &Save::VibrationMode},
+      {"TutorialMode", &Save::TutorialMode},
+      {"shipRank", &Save::shipRank},
+      {"shipSpeedRank", &Save::shipSpeedRank},
+      {"shipSizeRank", &Save::shipSizeRank},
+      {"PaidAmounts", &Save::PaidAmounts},
+      {"cleared", &Save::cleared},
+      {"unlocked", &Save::unlocked},
+      {"unlockedMapId", &Save::unlockedMapId},
+      {"mapId", &Save::mapId},
+      {"map_00_refresh", &Save::map_00_refresh},
+      {"map_01_refresh", &Save::map_01_refresh},
+      {"map_02_refresh", &Save::map_02_refresh},
+      {"map_03_refresh", &Save::map_03_refresh},
+      {"DailyQuestTime", &Save::DailyQuestTime},
+  }};
+  return members;
 }
 
 namespace {
-nrbf::Value D(const DateTime& d) {
+// The overloads below are picked by the member's type, so one visit covers the three.
+nrbf::MemberKind KindOf(std::optional<std::string> Save::*) {
+  return nrbf::MemberKind::String;
+}
+nrbf::MemberKind KindOf(int32_t Save::*) {
+  return nrbf::MemberKind::Int32;
+}
+nrbf::MemberKind KindOf(DateTime Save::*) {
+  return nrbf::MemberKind::DateTime;
+}
+
+nrbf::Value ToValue(const std::optional<std::string>& v) {
+  return v;
+}
+nrbf::Value ToValue(int32_t v) {
+  return v;
+}
+nrbf::Value ToValue(const DateTime& d) {
   return nrbf::DateTimeValue{d.Ticks(), static_cast<uint8_t>(d.Kind())};
 }
-DateTime ToDate(const nrbf::Value& v) {
+
+void FromValue(const nrbf::Value& v, std::optional<std::string>& out) {
+  out = std::get<std::optional<std::string>>(v);
+}
+void FromValue(const nrbf::Value& v, int32_t& out) {
+  out = std::get<int32_t>(v);
+}
+void FromValue(const nrbf::Value& v, DateTime& out) {
   const auto& d = std::get<nrbf::DateTimeValue>(v);
-  return DateTime(d.ticks, static_cast<DateTimeKind>(d.kind));
+  out = DateTime(d.ticks, static_cast<DateTimeKind>(d.kind));
 }
-int32_t I(const nrbf::Value& v) {
-  return std::get<int32_t>(v);
+
+bool Same(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+  return a == b;
 }
-std::optional<std::string> S(const nrbf::Value& v) {
-  return std::get<std::optional<std::string>>(v);
+bool Same(int32_t a, int32_t b) {
+  return a == b;
 }
-bool SameDate(const DateTime& a, const DateTime& b) {
+// Dates compare with their kind: a local and a universal date of equal ticks differ.
+bool Same(const DateTime& a, const DateTime& b) {
   return a.Ticks() == b.Ticks() && a.Kind() == b.Kind();
 }
 }  // namespace
 
+const nrbf::ClassSchema& SaveCodec::Schema() {
+  static const nrbf::ClassSchema schema = [] {
+    nrbf::ClassSchema s{"Save", SaveCodec::kLibraryName, {}};
+    for (const SaveMember& m : SaveMembers())
+      s.members.push_back({m.name, std::visit([](auto p) { return KindOf(p); }, m.field)});
+    return s;
+  }();
+  return schema;
+}
+
 bool Save::operator==(const Save& o) const {
-  return Version == o.Version && LevelId == o.LevelId && Balance == o.Balance &&
-         BalanceCoin == o.BalanceCoin && AudioMode == o.AudioMode &&
-         VibrationMode == o.VibrationMode && TutorialMode == o.TutorialMode &&
-         shipRank == o.shipRank && shipSpeedRank == o.shipSpeedRank &&
-         shipSizeRank == o.shipSizeRank && PaidAmounts == o.PaidAmounts && cleared == o.cleared &&
-         unlocked == o.unlocked && unlockedMapId == o.unlockedMapId && mapId == o.mapId &&
-         SameDate(map_00_refresh, o.map_00_refresh) && SameDate(map_01_refresh, o.map_01_refresh) &&
-         SameDate(map_02_refresh, o.map_02_refresh) && SameDate(map_03_refresh, o.map_03_refresh) &&
-         SameDate(DailyQuestTime, o.DailyQuestTime);
+  for (const SaveMember& m : SaveMembers())
+    if (!std::visit([&](auto p) { return Same(this->*p, o.*p); }, m.field)) return false;
+  return true;
 }
 
 std::vector<nrbf::Value> SaveCodec::ToValues(const Save& s) {
-  return {s.Version,           s.LevelId,           s.Balance,
-          s.BalanceCoin,       s.AudioMode,         s.VibrationMode,
-          s.TutorialMode,      s.shipRank,          s.shipSpeedRank,
-          s.shipSizeRank,      s.PaidAmounts,       s.cleared,
-          s.unlocked,          s.unlockedMapId,     s.mapId,
-          D(s.map_00_refresh), D(s.map_01_refresh), D(s.map_02_refresh),
-          D(s.map_03_refresh), D(s.DailyQuestTime)};
+  std::vector<nrbf::Value> values;
+  for (const SaveMember& m : SaveMembers())
+    values.push_back(std::visit([&](auto p) { return ToValue(s.*p); }, m.field));
+  return values;
 }
 
 std::vector<uint8_t> SaveCodec::Encode(const Save& s) {
@@ -84,26 +111,9 @@ Save SaveCodec::Decode(std::span<const uint8_t> bytes) {
 
 Save SaveCodec::FromValues(const std::vector<nrbf::Value>& v) {
   Save s;
-  s.Version = S(v[0]);
-  s.LevelId = I(v[1]);
-  s.Balance = I(v[2]);
-  s.BalanceCoin = I(v[3]);
-  s.AudioMode = I(v[4]);
-  s.VibrationMode = I(v[5]);
-  s.TutorialMode = I(v[6]);
-  s.shipRank = I(v[7]);
-  s.shipSpeedRank = I(v[8]);
-  s.shipSizeRank = I(v[9]);
-  s.PaidAmounts = S(v[10]);
-  s.cleared = I(v[11]);
-  s.unlocked = I(v[12]);
-  s.unlockedMapId = I(v[13]);
-  s.mapId = I(v[14]);
-  s.map_00_refresh = ToDate(v[15]);
-  s.map_01_refresh = ToDate(v[16]);
-  s.map_02_refresh = ToDate(v[17]);
-  s.map_03_refresh = ToDate(v[18]);
-  s.DailyQuestTime = ToDate(v[19]);
+  const auto& members = SaveMembers();
+  for (std::size_t i = 0; i < members.size(); ++i)
+    std::visit([&](auto p) { FromValue(v.at(i), s.*p); }, members[i].field);
   return s;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/nrbf/Schema.h"
-#include "game/Engine.h"
+#include "game/core/Engine.h"
 
 namespace game {
 
@@ -36,6 +38,16 @@ struct Save {
 
   bool operator==(const Save& o) const;
 };
+
+// One member of the record: its name in the file and where it lives in `Save`.
+struct SaveMember {
+  using Field = std::variant<std::optional<std::string> Save::*, int32_t Save::*, DateTime Save::*>;
+  const char* name;
+  Field field;
+};
+// The record's members in file order. The file's schema, the value lists of the codec
+// and the record's comparison all come from this list.
+const std::array<SaveMember, 20>& SaveMembers();
 
 // The save file's bytes: one binary-formatter message of the record above, the class
 // "Save" of the game's assembly.

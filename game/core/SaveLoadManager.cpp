@@ -4,13 +4,7 @@
 
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/boat/PlayerShip.h"
-#include "game/core/CurrencyManager.h"
-#include "game/core/GameManager.h"
-#include "game/core/LevelManager.h"
-#include "game/map/MapData.h"
-#include "game/map/MapManager.h"
-#include "game/quests/DailyQuestPanel.h"
+#include "game/core/GameData.h"
 
 namespace game {
 
@@ -29,29 +23,7 @@ bool SaveLoadManager::Readable() {
 }
 
 game::Save SaveLoadManager::Gather() {
-  game::Save s;
-  GameManager* gm = GameManager::Instance();
-  s.Version = Application::version();
-  s.LevelId = LevelManager::Instance()->LevelIndex;
-  s.Balance = CurrencyManager::Instance()->Balance();
-  s.BalanceCoin = CurrencyManager::Instance()->BalanceCoin();
-  s.AudioMode = gm->AudioMode;
-  s.VibrationMode = gm->VibrationMode;
-  s.TutorialMode = gm->Stats.TutorialMode;
-  s.shipRank = PlayerShip::shipRank;
-  s.shipSpeedRank = PlayerShip::shipSpeedRank;
-  s.shipSizeRank = PlayerShip::shipSizeRank;
-  s.PaidAmounts = MapData::PaidAmounts;
-  s.cleared = MapData::area_cleared_bitmask;
-  s.unlocked = MapData::area_unlocked_bitmask;
-  s.unlockedMapId = MapData::unlockedMapId;
-  s.mapId = MapData::mapId;
-  s.map_00_refresh = MapManager::map_00_refresh;
-  s.map_01_refresh = MapManager::map_01_refresh;
-  s.map_02_refresh = MapManager::map_02_refresh;
-  s.map_03_refresh = MapManager::map_03_refresh;
-  s.DailyQuestTime = DailyQuestPanel::DailyQuestTime;
-  return s;
+  return GameData::ToRecord();
 }
 
 bool SaveLoadManager::WriteRecord(const game::Save& save) {
@@ -104,7 +76,8 @@ bool SaveLoadManager::Load(std::optional<game::Save>& save) {
     save.reset();
     return false;
   }
-  DailyQuestPanel::DailyQuestTime = save->DailyQuestTime;
+  // Every successful read restores the file's quest date, whoever asked for it.
+  gameData.DailyQuestTime = save->DailyQuestTime;
   return true;
 }
 

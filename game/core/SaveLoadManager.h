@@ -30,7 +30,7 @@ class SaveLoadManager {
   // whether it reached the disk.
   static inline Event<const game::Save&, bool> OnSaveWritten;
 
-  // Gathers the record from the managers and statics, as a write would.
+  // Gathers the record from the game data and the balances, as a write would.
   static game::Save Gather();
   // Writes `save` to SavePath() atomically; false (logged) when it failed.
   static bool WriteRecord(const game::Save& save);

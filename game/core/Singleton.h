@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/Engine.h"
+#include "game/core/Engine.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/sdk/RemoteConfig.h"
@@ -37,6 +38,9 @@ const std::vector<TuningEntry>& Table() {
 }
 
 void ExpectType(const TuningEntry& e, TuningType t) {
+  TT_ASSERT(e.type == t,
+            "a tuning key is read with the reader of another type: use the "
+            "reader of the type its table entry names");
   if (e.type != t)
     engine::Debug::LogError(engine::Format("Tuning key {0} is read with the wrong type", e.name));
 }

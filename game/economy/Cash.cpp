@@ -3,13 +3,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/pool/Pool.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/core/Tags.h"
 #include "game/core/TuningKeys.h"
 #include "game/economy/Feedback.h"
 
 namespace game {
 
 void Cash::OnEnable() {
-  gameObject()->set_tag("Cash");
+  gameObject()->set_tag(Tags::Cash);
   collected = false;
   if (GameObject* p = collectParticle.get()) p->SetActive(false);
   if (GameObject* m = model.get()) m->SetActive(true);
@@ -26,7 +27,7 @@ void Cash::Start() {
 
 void Cash::CollectCash(Transform* t) {
   OnCashCollect.Invoke(_cashValue);
-  gameObject()->set_tag("Untagged");
+  gameObject()->set_tag(Tags::Untagged);
   collected = true;
   collectPosition = t;
   // The flight into the collector replaces whatever carried the bundle so far (the

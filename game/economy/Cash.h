@@ -3,7 +3,8 @@
 #include <cstdint>
 
 #include "engine/tween/Tween.h"
-#include "game/Engine.h"
+#include "game/core/Engine.h"
+#include "game/core/GameData.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ class Cash : public Behaviour {
   // Raised with the value of each bundle as it is collected.
   static inline Event<int32_t> OnCashCollect;
   // Cash per bundle: 6 until a bundle has started, then the tuning value "_CashValue".
-  static inline int32_t _cashValue = 6;
+  static inline int32_t& _cashValue = gameData.cashValue;
 
   bool collected = false;
   Ref<GameObject> model;            // the visible bundle, set on the template

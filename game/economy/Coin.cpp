@@ -1,12 +1,13 @@
 #include "game/economy/Coin.h"
 
 #include "engine/tween/TransformTweens.h"
+#include "game/core/Tags.h"
 #include "game/economy/Feedback.h"
 
 namespace game {
 
 void Coin::OnEnable() {
-  gameObject()->set_tag("Cash");
+  gameObject()->set_tag(Tags::Cash);
   collected = false;
   if (GameObject* p = collectParticle.get()) p->SetActive(false);
   if (GameObject* m = model.get()) m->SetActive(true);
@@ -14,7 +15,7 @@ void Coin::OnEnable() {
 
 void Coin::CollectCoin(Transform* t) {
   OnCoinCollect.Invoke();
-  gameObject()->set_tag("Untagged");
+  gameObject()->set_tag(Tags::Untagged);
   collected = true;
   collectPosition = t;
   engine::Tweens::KillTweensOf(transform());  // ends the jump from the bin

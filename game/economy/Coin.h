@@ -3,7 +3,8 @@
 #include <cstdint>
 
 #include "engine/tween/Tween.h"
-#include "game/Engine.h"
+#include "game/core/Engine.h"
+#include "game/core/GameData.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ class Coin : public Behaviour {
 
   static inline Event<> OnCoinCollect;
   // Coins per coin pick-up.
-  static inline int32_t _cashValue = 1;
+  static inline int32_t& _cashValue = gameData.coinValue;
 
   bool collected = false;
   Ref<GameObject> model;

@@ -5,8 +5,8 @@
 namespace game {
 
 // The one way the game's money code asks for a haptic pulse: it honours the player's
-// vibration setting (GameManager::VibrationMode, 1 on, 0 off). Without a game manager
-// in the world the setting's default (on) applies.
+// vibration setting (GameManager::VibrationMode, kept in the game data: 1 on, 0 off),
+// which is on until the player's record says otherwise.
 void FeedHaptic(engine::HapticType type);
 
 }  // namespace game

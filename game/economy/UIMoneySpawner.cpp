@@ -1,7 +1,7 @@
 #include "game/economy/UIMoneySpawner.h"
 
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/economy/Feedback.h"
 #include "game/economy/IMiniGameBalance.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/Engine.h"
+#include "game/core/Engine.h"
 
 namespace engine {
 class Camera;

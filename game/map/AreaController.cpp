@@ -3,9 +3,9 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Text.h"
 #include "game/core/CurrencyManager.h"
+#include "game/core/MapData.h"
 #include "game/core/SaveLoadManager.h"
 #include "game/core/TuningKeys.h"
-#include "game/map/MapData.h"
 #include "game/map/SpawnManager.h"
 #include "game/services/AnalyticsManager.h"
 

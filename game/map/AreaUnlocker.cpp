@@ -1,9 +1,10 @@
 #include "game/map/AreaUnlocker.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "game/core/MapData.h"
 #include "game/core/SaveLoadManager.h"
+#include "game/core/Tags.h"
 #include "game/map/AreaController.h"
-#include "game/map/MapData.h"
 #include "game/map/Progress.h"
 #include "game/map/SpawnManager.h"
 
@@ -50,11 +51,11 @@ void AreaUnlocker::OnClear(int n) {
 }
 
 void AreaUnlocker::OnTriggerEnter(engine::Collider* other) {
-  if (other->CompareTag("Player")) playerOnSpot_ = true;
+  if (other->CompareTag(Tags::Player)) playerOnSpot_ = true;
 }
 
 void AreaUnlocker::OnTriggerExit(engine::Collider* other) {
-  if (!other->CompareTag("Player")) return;
+  if (!other->CompareTag(Tags::Player)) return;
   playerOnSpot_ = false;
   timer = kWait;
   if (AreaController* a = areaController.get()) a->SetPaidAmounts();
@@ -69,7 +70,7 @@ void AreaUnlocker::FixedUpdate() {
 }
 
 void Area::OnTriggerEnter(engine::Collider* other) {
-  if (other->CompareTag("RemoveBounds")) Object::Destroy(gameObject());
+  if (other->CompareTag(Tags::RemoveBounds)) Object::Destroy(gameObject());
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/Engine.h"
+#include "game/core/Engine.h"
 
 namespace engine {
 class BoxCollider;

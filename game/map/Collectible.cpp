@@ -7,7 +7,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
-#include "game/boat/PlayerShip.h"
+#include "game/core/GameData.h"
+#include "game/core/Tags.h"
 #include "game/core/TuningKeys.h"
 #include "game/map/MapManager.h"
 #include "game/map/SpawnManager.h"
@@ -45,7 +46,7 @@ void Collectible::Awake() {
 
 void Collectible::Start() {
   // A piece scooped up in the frame it appeared already belongs to the hold.
-  if (!CompareTag("Enemy")) return;
+  if (!CompareTag(Tags::Enemy)) return;
   if (SpawnManager* s = spawnedFrom.get()) transform()->SetParent(s->transform());
 }
 
@@ -55,7 +56,7 @@ void Collectible::OnSpawned() {
     if (engine::MeshRenderer* mr = r.get()) mr->set_sharedMaterial(isRare ? Gold : Atlas);
   if (GameObject* g = Glow.get()) g->SetActive(isRare);
 
-  gameObject()->set_tag("Enemy");
+  gameObject()->set_tag(Tags::Enemy);
   if (engine::Rigidbody* rb = _rb.get()) {
     rb->set_isKinematic(false);
     rb->set_detectCollisions(true);
@@ -84,7 +85,7 @@ void Collectible::CollectTrash(Transform* collectorCollider, const Vector3& loca
   _tween.Kill();
   // A piece taken while it still rises stops rising: its flight into the hold owns it.
   engine::Tweens::KillTweensOf(transform());
-  gameObject()->set_tag("Untagged");
+  gameObject()->set_tag(Tags::Untagged);
   if (engine::Rigidbody* rb = _rb.get()) {
     rb->set_isKinematic(true);
     rb->set_detectCollisions(false);
@@ -98,7 +99,7 @@ void Collectible::CollectTrash(Transform* collectorCollider, const Vector3& loca
 void Collectible::Trash() {
   if (trashed_) return;
   const int32_t capacity = Tuning::Int(TuningKey::CapacityStart) +
-                           Tuning::Int(TuningKey::CapacityIncrement) * PlayerShip::shipSizeRank;
+                           Tuning::Int(TuningKey::CapacityIncrement) * gameData.ranks.shipSizeRank;
   engine::Pool::Despawn(gameObject(), Time::deltaTime() * 2.0f * static_cast<float>(capacity));
   if (SpawnManager* s = spawnedFrom.get()) s->SpawnNewTrash();
   trashed_ = true;

@@ -6,7 +6,8 @@
 
 #include "engine/pool/IPoolable.h"
 #include "engine/tween/Tween.h"
-#include "game/Engine.h"
+#include "game/core/Engine.h"
+#include "game/core/Layers.h"
 
 namespace engine {
 class Collider;
@@ -55,7 +56,7 @@ class Collectible : public Behaviour, public engine::IPoolable {
 // A push away from the boat's push field (physics layer 6) on contact.
 class PushTrashes : public Behaviour {
  public:
-  static constexpr int kPushLayer = 6;
+  static constexpr int kPushLayer = kPushField;
   static constexpr float kPushForce = 300.0f;
   void OnCollisionEnter(const engine::Collision& collision) override;
 };

@@ -3,9 +3,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/core/CurrencyManager.h"
-#include "game/core/LevelManager.h"
+#include "game/core/FlowRequests.h"
+#include "game/core/MapData.h"
 #include "game/core/SaveLoadManager.h"
-#include "game/map/MapData.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -122,7 +122,7 @@ void MapManager::ChangeLevel(int index) {
   if (MapData::ClearProgress(MapData::mapId) > kLockAfterCleared) Lock(MapData::mapId);
   if (transform()->childCount() > 0) transform()->GetChild(0)->gameObject()->SetActive(false);
   if (index == MapData::mapId) return;
-  LevelManager::Instance()->SetCurrentLevel(index, true);
+  FlowRequests::ChangeLevel.Invoke(index);
   OnChangeLevel.Invoke(index);
 }
 

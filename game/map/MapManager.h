@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "game/Engine.h"
+#include "game/core/Engine.h"
+#include "game/core/GameData.h"
 
 namespace engine {
 class ScrollRect;
@@ -21,10 +22,10 @@ class MapManager : public Behaviour {
   static constexpr int kMaps = 4;
   static constexpr int kRefreshCoins = 20;     // the coin price of an immediate refresh
   static constexpr int kLockAfterCleared = 3;  // more cleared areas than this lock the map
-  static inline DateTime map_00_refresh = DateTime::MinValue;
-  static inline DateTime map_01_refresh = DateTime::MinValue;
-  static inline DateTime map_02_refresh = DateTime::MinValue;
-  static inline DateTime map_03_refresh = DateTime::MinValue;
+  static inline DateTime& map_00_refresh = gameData.map_00_refresh;
+  static inline DateTime& map_01_refresh = gameData.map_01_refresh;
+  static inline DateTime& map_02_refresh = gameData.map_02_refresh;
+  static inline DateTime& map_03_refresh = gameData.map_03_refresh;
   // Raised with the map number after the level of the map travelled to is loaded.
   static inline Event<int> OnChangeLevel;
 

@@ -1,10 +1,9 @@
 #include "game/map/Progress.h"
 
-#include "game/boat/TrashController.h"
-#include "game/core/GameManager.h"
+#include "game/core/FlowRequests.h"
+#include "game/core/MapData.h"
 #include "game/core/TuningKeys.h"
 #include "game/map/AreaController.h"
-#include "game/map/MapData.h"
 #include "game/map/SpawnManager.h"
 
 namespace game {
@@ -28,7 +27,7 @@ void Progress::Init() {
     HideFilth(a);
     StartCoroutine(SpawnCritters(a, 0.1f));
   }
-  Listen(TrashController::OnCollect, [this](SpawnManager* area) { ProgressCheck(area); });
+  Listen(SpawnManager::OnCollected, [this](SpawnManager* area) { ProgressCheck(area); });
   _areaController = GetComponentInChildren<AreaController>();
 }
 
@@ -58,7 +57,7 @@ void Progress::AreaCleared(int areaNumber) {
   StartCoroutine(SpawnCritters(areaNumber - 1, 0.5f));
   StartCoroutine(ShowClearedMessage());
   if (tutorial) return;
-  GameManager::Instance()->EnableRankSystem();
+  FlowRequests::ShowRankBoard.Invoke();
   if (AreaController* a = _areaController.get()) a->ActivateUnlockCameraCaller(areaNumber - 1);
 }
 

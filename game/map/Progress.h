@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/Engine.h"
+#include "game/core/Engine.h"
+#include "game/core/GameData.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ class SpawnManager;
 class Progress : public Behaviour {
  public:
   static inline Event<int> OnAreaCleared;
-  static inline float neededPercent = 0.1f;
+  static inline float& neededPercent = gameData.neededPercent;
   static constexpr std::array<float, 9> multiplier = {1.8f, 1, 1, 1, 1, 1, 1, 1, 1};
 
   std::vector<Ref<GameObject>> FilthParticles;  // one per area, by area index

@@ -1,10 +1,10 @@
 #include "game/map/SpawnManager.h"
 
 #include "engine/pool/Pool.h"
+#include "game/core/MapData.h"
 #include "game/core/SaveLoadManager.h"
 #include "game/core/TuningKeys.h"
 #include "game/map/Collectible.h"
-#include "game/map/MapData.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/Engine.h"
+#include "game/core/Engine.h"
 
 namespace game {
 
@@ -11,6 +11,10 @@ namespace game {
 // few requests so the area slowly thins out.
 class SpawnManager : public Behaviour {
  public:
+  // Trash of that area left the water for good: sold at a bin or taken by a drone's
+  // claw (the collector raises it as TrashController::OnCollect).
+  static inline Event<SpawnManager*> OnCollected;
+
   int32_t areaNumber = 1;  // area index + 1, set in the scene
   int32_t maxTrashOnThisArea = 0;
   int32_t currentTrashOnThisArea = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/render/VirtualCamera.h"
-#include "game/Engine.h"
+#include "game/core/Engine.h"
 
 namespace game {
 

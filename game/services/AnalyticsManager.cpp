@@ -1,7 +1,7 @@
 #include "game/services/AnalyticsManager.h"
 
 #include "engine/sdk/SocialEvents.h"
-#include "game/map/MapData.h"
+#include "game/core/MapData.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/UiTweens.h"
-#include "game/core/LevelManager.h"
+#include "game/flow/LevelManager.h"
 
 namespace game {
 

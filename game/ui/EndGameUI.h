@@ -5,7 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/ui/BaseUI.h"
+#include "game/core/BaseUI.h"
 
 namespace game {
 

@@ -1,13 +1,14 @@
 #include "game/ui/GameUI.h"
 
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTweens.h"
+#include "game/boat/PlayerShip.h"
 #include "game/core/BaseLevel.h"
-#include "game/core/LevelManager.h"
-#include "game/map/MapData.h"
+#include "game/core/MapData.h"
+#include "game/flow/LevelManager.h"
 #include "game/map/MapManager.h"
 
 namespace game {
@@ -18,6 +19,10 @@ void GameUI::Awake() {
          [this](int32_t amount, CurrencyType type) { SetBalanceText(amount, type); });
   SetBalanceText(cm->Balance(), CurrencyType::Cash);
   SetBalanceText(cm->BalanceCoin(), CurrencyType::Coin);
+  // Only a screen that is up answers the boat (one hidden or on its way out does not).
+  Listen(PlayerShip::OnMapSpotReached, [this] {
+    if (isActiveAndEnabled() && !gameObject()->IsDestroyPending()) ShowMap(true);
+  });
 }
 
 void GameUI::OnDestroy() {

@@ -4,8 +4,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/BaseUI.h"
 #include "game/core/CurrencyManager.h"
-#include "game/ui/BaseUI.h"
 
 namespace engine {
 class Camera;

@@ -4,8 +4,8 @@
 
 #include "engine/ui/UiTweens.h"
 #include "game/core/BaseLevel.h"
-#include "game/core/GameManager.h"
-#include "game/core/LevelManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/ui/SettingsPanel.h"
 
 namespace game {

@@ -8,8 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/BaseUI.h"
 #include "game/core/CurrencyManager.h"
-#include "game/ui/BaseUI.h"
 
 namespace game {
 

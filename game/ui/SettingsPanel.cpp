@@ -1,9 +1,9 @@
 #include "game/ui/SettingsPanel.h"
 
 #include "engine/ui/UiTweens.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/UIManager.h"
 #include "game/ui/MainMenuUI.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/core/BaseUI.h"
 #include "game/core/GameConfig.h"
-#include "game/ui/BaseUI.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
-#include "game/Engine.h"
+#include "game/core/Engine.h"
 
 namespace game {
 

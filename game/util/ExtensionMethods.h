@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Engine.h"
+#include "game/core/Engine.h"
 
 namespace game {
 

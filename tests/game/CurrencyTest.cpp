@@ -1,7 +1,7 @@
 #include "GameFixture.h"
 #include "game/core/CurrencyManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/SaveLoadManager.h"
+#include "game/flow/GameManager.h"
 
 namespace game::test {
 namespace {

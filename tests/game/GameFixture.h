@@ -15,13 +15,14 @@
 #include "engine/sdk/RemoteConfig.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/boat/PlayerShip.h"
-#include "game/map/MapData.h"
+#include "game/core/GameData.h"
+#include "game/core/MapData.h"
 #include "game/map/MapManager.h"
 #include "game/quests/DailyQuestPanel.h"
 
 namespace game::test {
 
-// A fresh world, a temporary data folder, default statics and a fixed clock.
+// A fresh world, a temporary data folder, a new game's data and a fixed clock.
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,11 +37,7 @@ class GameTest : public ::testing::Test {
     engine::Resources::SetRoot(std::string(TT_ASSETS_DIR) + "/resources");
     engine::Prefs().Open(dir_ / "prefs.json");
     engine::RemoteConfig::Set(nullptr);
-    MapData::ResetToInitial();
-    MapManager::map_00_refresh = MapManager::map_01_refresh = MapManager::map_02_refresh =
-        MapManager::map_03_refresh = engine::DateTime::MinValue;
-    DailyQuestPanel::DailyQuestTime = engine::DateTime::MinValue;
-    PlayerShip::shipRank = PlayerShip::shipSpeedRank = PlayerShip::shipSizeRank = 0;
+    GameData::Reset();
     engine::DateTime::SetClock(
         engine::Clock::Fixed(engine::DateTime(2026, 12, 22, 15, 30, 0).Ticks()));
     logs_ = engine::Debug::OnMessage().Connect(

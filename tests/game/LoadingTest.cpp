@@ -1,7 +1,7 @@
 #include "GameFixture.h"
 #include "engine/ui/Image.h"
-#include "game/core/GameManager.h"
-#include "game/core/LoadingController.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LoadingController.h"
 
 namespace game::test {
 namespace {

@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "game/core/LevelLayout.h"
 #include "game/core/SaveLoadManager.h"
 
 namespace game::test {
@@ -16,6 +17,16 @@ TEST_F(MapDataTest, StartingValues) {
   EXPECT_EQ(MapData::AreasUnlocked(3).size(), 6u);
   EXPECT_EQ(MapData::AreaPaidAmounts(2), std::vector<int32_t>(6, 0));
   EXPECT_EQ(MapData::mapId, -1);
+}
+
+// The model's area counts and the level files must agree: a level with more areas
+// than the model knows would open areas the save can never record.
+TEST_F(MapDataTest, TheAreaCountsAreThoseOfTheLevelFiles) {
+  for (int m = 0; m < 4; ++m) {
+    const LevelLayout* layout = MapLayout(m);
+    ASSERT_NE(layout, nullptr) << m;
+    EXPECT_EQ(static_cast<int32_t>(layout->areas.size()), MapData::areaCounts[m]) << m;
+  }
 }
 
 TEST_F(MapDataTest, UnlockProgressIsTheLogOfTheByteForEveryValue) {

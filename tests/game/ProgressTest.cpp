@@ -1,6 +1,6 @@
 #include "GameFixture.h"
-#include "game/core/GameManager.h"
-#include "game/core/LevelManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/map/Progress.h"
 #include "game/map/SpawnManager.h"
 

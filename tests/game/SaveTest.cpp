@@ -8,9 +8,9 @@
 
 #include "GameFixture.h"
 #include "game/core/CurrencyManager.h"
-#include "game/core/GameManager.h"
-#include "game/core/LevelManager.h"
 #include "game/core/SaveLoadManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 
 namespace game::test {
 namespace {
@@ -125,6 +125,37 @@ TEST_F(SaveTest, AnotherVersionIsMigrated) {
     EXPECT_EQ(gm->Stats.shipRank, 3);
     EXPECT_EQ(gm->Stats.AudioMode, 0);
   }
+}
+
+// The game data's mapping and the file's schema must list the same members in the same
+// order: a member added to the record but not to the mapping would be written as a
+// default and lost on the next start.
+TEST_F(SaveTest, TheGameDataMapsEveryRecordMemberInFileOrder) {
+  std::vector<std::string> schema;
+  for (const auto& m : SaveCodec::Schema().members) schema.push_back(m.name);
+  EXPECT_EQ(GameData::RecordMembers(), schema);
+}
+
+// A new game's values come back after any change, including the pieces that the
+// tuning and the player record copy in.
+TEST_F(SaveTest, ResetBringsBackANewGame) {
+  Write(FullRecord());
+  LoadAtStartup();
+  gameData.cashValue = 2;
+  gameData.ranks.shipSizeRank = 9;
+  gameData.LevelIndex = 4;
+  GameData::Reset();
+  const Save fresh = GameData::ToRecord();
+  EXPECT_EQ(fresh.PaidAmounts, std::string(GameData::kInitialPaidAmounts));
+  EXPECT_EQ(fresh.unlocked, 0x01010101);
+  EXPECT_EQ(fresh.mapId, -1);
+  EXPECT_EQ(fresh.shipSizeRank, 0);
+  EXPECT_EQ(fresh.LevelId, 0);
+  EXPECT_EQ(fresh.map_00_refresh, DateTime::MinValue);
+  EXPECT_EQ(fresh.DailyQuestTime, DateTime::MinValue);
+  EXPECT_EQ(gameData.Stats.Balance, 0);
+  EXPECT_EQ(gameData.cashValue, 6);
+  EXPECT_EQ(gameData.VibrationMode, 1);
 }
 
 TEST_F(SaveTest, EveryLoadRestoresTheDailyQuestTimeOfTheFile) {

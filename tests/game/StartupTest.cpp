@@ -4,9 +4,10 @@
 #include "content/Scenes.h"
 #include "engine/sdk/Analytics.h"
 #include "game/core/CurrencyManager.h"
-#include "game/core/GameManager.h"
-#include "game/core/LevelManager.h"
 #include "game/core/SaveLoadManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/LevelManager.h"
 #include "game/util/ExtensionMethods.h"
 
 namespace game::test {

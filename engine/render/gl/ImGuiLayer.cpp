@@ -7,8 +7,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/render/Screen.h"
 
 namespace engine {
 

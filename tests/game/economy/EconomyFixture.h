@@ -11,17 +11,17 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/render/Screen.h"
 #include "engine/sdk/Haptics.h"
 #include "engine/sdk/MemoryRemoteConfig.h"
 #include "engine/sdk/RemoteConfig.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/boat/PlayerShip.h"
-#include "game/core/GameManager.h"
+#include "game/core/MapData.h"
 #include "game/economy/Cash.h"
-#include "game/map/MapData.h"
+#include "game/flow/GameManager.h"
 
 namespace game::test {
 
@@ -34,7 +34,6 @@ class EconomyTest : public GameTest {
     GameTest::SetUp();
     engine::Screen::Reset();
     MapData::mapId = 0;
-    Cash::_cashValue = 6;
     engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     RunFrames(1);
     engine::Haptics::ResetCounts();

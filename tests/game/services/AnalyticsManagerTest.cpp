@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ServicesFixture.h"
-#include "game/map/MapData.h"
+#include "game/core/MapData.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace game::test {

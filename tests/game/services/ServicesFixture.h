@@ -22,7 +22,7 @@
 #include "engine/sdk/RemoteConfig.h"
 #include "engine/sdk/SocialEvents.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/map/MapData.h"
+#include "game/core/MapData.h"
 #include "game/services/AdManager.h"
 
 namespace game::test {

@@ -2,7 +2,7 @@
 
 #include "../GameFixture.h"
 #include "content/UiBuild.h"
-#include "game/core/LevelManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/ui/AnimatedEndGameUI.h"
 
 namespace game::test {

@@ -3,8 +3,8 @@
 #include "UiFixture.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/core/LevelManager.h"
 #include "game/core/SaveLoadManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/map/MapManager.h"
 #include "game/map/ZoomController.h"
 

@@ -3,8 +3,8 @@
 #include "UiFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/LevelManager.h"
 #include "game/economy/UIMoneySpawner.h"
+#include "game/flow/LevelManager.h"
 #include "game/ui/SettingsPanel.h"
 
 namespace game::test {

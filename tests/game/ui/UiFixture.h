@@ -27,11 +27,11 @@
 #include "engine/ui/Text.h"
 #include "game/boat/PlayerShip.h"
 #include "game/core/CurrencyManager.h"
-#include "game/core/GameManager.h"
-#include "game/map/MapData.h"
+#include "game/core/MapData.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/UIManager.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MainMenuUI.h"
-#include "game/ui/UIManager.h"
 
 namespace game::test {
 

@@ -3,7 +3,7 @@
 #include "game/boat/PlayerMovement.h"
 #include "game/boat/TrashController.h"
 #include "game/boat/UpgradeManager.h"
-#include "game/core/LevelManager.h"
+#include "game/flow/LevelManager.h"
 
 namespace game::test {
 namespace {

@@ -1,21 +1,24 @@
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 
 #include "engine/sdk/AudioListener.h"
 #include "engine/tween/Tweens.h"
 #include "game/boat/UpgradeManager.h"
 #include "game/core/CurrencyManager.h"
-#include "game/core/LevelManager.h"
+#include "game/core/FlowRequests.h"
 #include "game/core/SaveLoadManager.h"
-#include "game/map/MapData.h"
-#include "game/map/MapManager.h"
-#include "game/quests/DailyQuestPanel.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/UIManager.h"
 #include "game/services/AdManager.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
 void GameManager::RegisterOnCreation() {
   RegisterInvokable("DisableRankSystem", [this] { DisableRankSystem(); });
+  Listen(FlowRequests::ShowRankBoard, [this] {
+    // The live manager answers; a second one waiting for its end stays quiet.
+    GameManager* live = Registered();
+    if (!live || live == this) EnableRankSystem();
+  });
   engine::Tweens::SetCapacity(1500, 50);
 }
 
@@ -57,41 +60,7 @@ void GameManager::LoadPlayerStats() {
     Stats = s;
     return;
   }
-  const game::Save& r = *save;
-  if (r.Version && *r.Version == Application::version()) {
-    MapData::area_cleared_bitmask = r.cleared;
-    MapData::area_unlocked_bitmask = r.unlocked;
-    MapData::mapId = r.mapId;
-    MapData::unlockedMapId = r.unlockedMapId;
-    // A null text in the file stays what the model started with.
-    if (r.PaidAmounts) MapData::PaidAmounts = *r.PaidAmounts;
-    MapManager::map_00_refresh = r.map_00_refresh;
-    MapManager::map_01_refresh = r.map_01_refresh;
-    MapManager::map_02_refresh = r.map_02_refresh;
-    MapManager::map_03_refresh = r.map_03_refresh;
-    DailyQuestPanel::DailyQuestTime = r.DailyQuestTime;
-  } else {
-    MapData::area_cleared_bitmask = r.cleared;
-    MapData::area_unlocked_bitmask = r.unlocked | 0x01010101;
-    MapData::mapId = r.mapId;
-    MapData::unlockedMapId = MapData::UnlockProgress(2) > 3 ? 3 : r.unlockedMapId;
-    MapManager::map_00_refresh = DateTime::MinValue;
-    MapManager::map_01_refresh = DateTime::MinValue;
-    MapManager::map_02_refresh = DateTime::MinValue;
-    MapManager::map_03_refresh = DateTime::MinValue;
-    DailyQuestPanel::DailyQuestTime = DateTime::Today().AddDays(1);
-  }
-  PlayerStats s;
-  s.LevelId = r.LevelId;
-  s.Balance = r.Balance;
-  s.BalanceCoin = r.BalanceCoin;
-  s.AudioMode = r.AudioMode;
-  s.VibrationMode = r.VibrationMode;
-  s.TutorialMode = r.TutorialMode;
-  s.shipRank = r.shipRank;
-  s.shipSizeRank = r.shipSizeRank;
-  s.shipSpeedRank = r.shipSpeedRank;
-  Stats = s;
+  GameData::LoadRecord(*save);
 }
 
 void GameManager::OnStatsLoaded(const PlayerStats& stats) {

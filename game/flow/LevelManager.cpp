@@ -1,15 +1,22 @@
-#include "game/core/LevelManager.h"
+#include "game/flow/LevelManager.h"
 
 #include "game/core/CurrencyManager.h"
-#include "game/core/GameManager.h"
+#include "game/core/FlowRequests.h"
+#include "game/core/MapData.h"
 #include "game/core/SaveLoadManager.h"
+#include "game/flow/GameManager.h"
 #include "game/map/AreaController.h"
-#include "game/map/MapData.h"
 #include "game/map/Progress.h"
 #include "game/map/ZoomController.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace game {
+
+void LevelManager::RegisterOnCreation() {
+  Singleton<LevelManager>::RegisterOnCreation();
+  if (Registered() != this) return;
+  Listen(FlowRequests::ChangeLevel, [this](int index) { SetCurrentLevel(index, true); });
+}
 
 void LevelManager::Init() {
   Listen(GameManager::Instance()->OnStateChanged, [this](GameState s) { OnGameStateChanged(s); });

@@ -1,4 +1,4 @@
-#include "game/ui/BaseUI.h"
+#include "game/core/BaseUI.h"
 
 namespace game {
 

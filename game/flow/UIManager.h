@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "game/core/BaseUI.h"
 #include "game/core/Singleton.h"
-#include "game/ui/BaseUI.h"
 
 namespace game {
 

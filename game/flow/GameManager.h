@@ -4,6 +4,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/core/GameConfig.h"
+#include "game/core/GameData.h"
 #include "game/core/GameState.h"
 #include "game/core/Singleton.h"
 
@@ -21,11 +22,13 @@ class GameManager : public Singleton<GameManager>, public IManager {
   GameState currentGameState = GameState::START;
   GameState InitialState = GameState::MAIN_MENU;
   Ref<Component> rankSystem;  // the rank board, set in the scene
-  PlayerStats Stats;
-  int32_t VibrationMode = 1;
-  int32_t AudioMode = 1;
+  // The player record and the live settings are kept in the game data, so that they
+  // outlive this manager's scene as the save needs them.
+  PlayerStats& Stats = gameData.Stats;
+  int32_t& VibrationMode = gameData.VibrationMode;
+  int32_t& AudioMode = gameData.AudioMode;
   Event<GameState> OnStateChanged;
-  Event<const PlayerStats&> StatsLoaded;
+  Event<const PlayerStats&>& StatsLoaded = GameData::StatsLoaded;
   Ref<Component> joyStick;  // the on-screen joystick, set in the scene
 
   GameState CurrentGameState() const { return currentGameState; }

@@ -1,4 +1,4 @@
-#include "game/map/MapData.h"
+#include "game/core/MapData.h"
 
 #include <charconv>
 
@@ -119,11 +119,7 @@ void MapData::SetPaidAmounts(const std::string& s) {
 }
 
 void MapData::ResetToInitial() {
-  area_cleared_bitmask = 0;
-  area_unlocked_bitmask = 0x01010101;
-  PaidAmounts = kInitialPaidAmounts;
-  mapId = -1;
-  unlockedMapId = 0;
+  gameData.map = GameData::MapProgress{};
   OnUnlockMap.Clear();
 }
 

@@ -4,23 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "game/Engine.h"
+#include "game/core/Engine.h"
+#include "game/core/GameData.h"
 
 namespace game {
 
 // Where the player stands on the maps: which map is played, which maps are open,
 // which areas are unlocked and cleared (one byte per map in two masks: bit 8*m + k
-// is area k of map m), and what has been paid towards each area price. Process-wide;
-// the save file stores and restores it.
+// is area k of map m), and what has been paid towards each area price. The values live
+// in the process-wide game data; the save file stores and restores them.
 struct MapData {
-  static inline int32_t areaCounts[5] = {7, 7, 7, 6, 7};
-  static inline int32_t area_cleared_bitmask = 0;
-  static inline int32_t area_unlocked_bitmask = 0x01010101;
-  static constexpr const char* kInitialPaidAmounts =
-      "0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0";
-  static inline std::string PaidAmounts = kInitialPaidAmounts;
-  static inline int32_t mapId = -1;  // -1: the tutorial map
-  static inline int32_t unlockedMapId = 0;
+  static constexpr int32_t areaCounts[5] = {7, 7, 7, 6, 7};
+  static inline int32_t& area_cleared_bitmask = gameData.map.area_cleared_bitmask;
+  static inline int32_t& area_unlocked_bitmask = gameData.map.area_unlocked_bitmask;
+  static constexpr const char* kInitialPaidAmounts = GameData::kInitialPaidAmounts;
+  static inline std::string& PaidAmounts = gameData.map.PaidAmounts;
+  static inline int32_t& mapId = gameData.map.mapId;  // -1: the tutorial map
+  static inline int32_t& unlockedMapId = gameData.map.unlockedMapId;
   static inline Event<> OnUnlockMap;
 
   // The number of set cleared bits of map m (map -1 reads map 0's byte).
@@ -39,7 +39,7 @@ struct MapData {
   static std::vector<bool> GetBits(int32_t m, int32_t mask);
   static int32_t BoolArrayToInt(const std::vector<bool>& bits);
 
-  // Back to the values of class initialisation (tests, a fresh run).
+  // Back to the map progress of a new game, and no map-unlock listeners.
   static void ResetToInitial();
 };
 

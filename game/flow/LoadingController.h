@@ -4,7 +4,7 @@
 
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
-#include "game/Engine.h"
+#include "game/core/Engine.h"
 
 namespace game {
 

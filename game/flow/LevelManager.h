@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/core/BaseLevel.h"
+#include "game/core/GameData.h"
 #include "game/core/GameState.h"
 #include "game/core/Singleton.h"
 
@@ -19,8 +20,9 @@ class LevelManager : public Singleton<LevelManager>, public IManager {
   std::vector<Prefab> LevelPrefabs;  // index = map id 0..3, set in the scene
   Ref<BaseLevel> CurrentLevel;
   Prefab tutorialLevel;  // the level of map id -1, set in the scene
-  // Raised by one on each completed level; saved as the record's LevelId.
-  int32_t LevelIndex = 0;
+  // Raised by one on each completed level; saved as the record's LevelId (kept in the
+  // game data).
+  int32_t& LevelIndex = gameData.LevelIndex;
   Event<BaseLevel*> LevelLoaded;
 
   void Init() override;
@@ -37,6 +39,11 @@ class LevelManager : public Singleton<LevelManager>, public IManager {
 
   void OnGameStateChanged(GameState gameState);
   void OnLevelEnded(LevelEndStatus endStatus, int levelid);
+
+ protected:
+  // The registered instance also answers the map screen's travel requests, from its
+  // creation on (before the start-up sequence reaches it).
+  void RegisterOnCreation() override;
 };
 
 }  // namespace game

@@ -6,8 +6,7 @@ namespace engine {
 
 // The size of the drawable area in pixels. The app sets it from its window (or the
 // headless runner from its settings); cameras read it for their aspect and pixel
-// coordinates. It lives in render because cameras are its first reader; input and UI
-// read it from here too.
+// coordinates; input and UI read it too, so it lives below all three.
 class Screen {
  public:
   static int width();   // = 1080 // pixels

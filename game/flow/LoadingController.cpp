@@ -1,4 +1,4 @@
-#include "game/core/LoadingController.h"
+#include "game/flow/LoadingController.h"
 
 #include "engine/ui/UiTweens.h"
 
