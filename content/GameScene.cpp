@@ -43,7 +43,7 @@ Joystick* BuildJoystick(Transform* canvas) {
 void BuildGameScene(engine::Scene&) {
   ApplyCollisionMatrix();
   GameObject* cam = GameObject::Create("Main Camera");
-  cam->set_tag("MainCamera");
+  cam->set_tag(engine::Camera::kMainCameraTag);
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->backgroundColor = Color(0.55f, 0.8f, 0.95f, 1);
   camera->farClipPlane = 400.0f;

@@ -123,7 +123,7 @@ Ray Camera::ScreenPointToRay(const Vector3& screen) const {
 
 Camera* Camera::main() {
   for (Camera* c : RenderWorld::All<Camera>())
-    if (c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
+    if (c->isActiveAndEnabled() && c->CompareTag(kMainCameraTag)) return c;
   return nullptr;
 }
 

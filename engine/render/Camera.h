@@ -75,6 +75,8 @@ class Camera : public Behaviour {
   Ray ScreenPointToRay(const Vector3& screen) const;
   Ray ViewportPointToRay(const Vector3& viewport) const;
 
+  // The tag that makes a camera the main one.
+  static constexpr const char* kMainCameraTag = "MainCamera";
   // The first enabled camera on an active object tagged "MainCamera", in creation
   // order; null when there is none.
   static Camera* main();
