@@ -22,81 +22,91 @@ struct RecordRow {
 
 using G = GameData;
 using S = Save;
+using Gather = void (*)(const G&, S&);
+using Take = void (*)(G&, const S&);
+
+// A member of the player record: a record of either version gives it as it stands.
+template <int32_t Save::*member, int32_t PlayerStats::*stat>
+RecordRow StatsRow(const char* name, Gather gather) {
+  const Take take = [](G& g, const S& r) { g.Stats.*stat = r.*member; };
+  return {name, gather, take, take};
+}
+// A member of the map progress, written from and read into the model; a record of
+// another version gives it through `migrate` (or as it stands).
+template <auto member, auto field>
+RecordRow MapRow(const char* name, Take migrate = nullptr) {
+  const Gather gather = [](const G& g, S& r) { r.*member = g.map.*field; };
+  const Take take = [](G& g, const S& r) { g.map.*field = r.*member; };
+  return {name, gather, take, migrate ? migrate : take};
+}
+// A date of the game data; after an update it becomes what `migrate` says.
+template <DateTime Save::*member, DateTime GameData::*field>
+RecordRow DateRow(const char* name, Take migrate) {
+  const Gather gather = [](const G& g, S& r) { r.*member = g.*field; };
+  const Take take = [](G& g, const S& r) { g.*field = r.*member; };
+  return {name, gather, take, migrate};
+}
+
+using P = PlayerStats;
+using M = GameData::MapProgress;
+
+// After an update no map waits for its refresh.
+template <DateTime GameData::*field>
+void NoWait(G& g, const S&) {
+  g.*field = DateTime::MinValue;
+}
 
 // In the record's order, which is also the order the rules need: the migration of
 // unlockedMapId counts the unlocked mask taken just before it.
 const std::array<RecordRow, 20>& RecordTable() {
   static const std::array<RecordRow, 20> table{{
       {"Version", [](const G&, S& r) { r.Version = Application::version(); }, nullptr, nullptr},
-      // The player record: the same in both cases.
-      {"LevelId", [](const G& g, S& r) { r.LevelId = g.LevelIndex; },
-       [](G& g, const S& r) { g.Stats.LevelId = r.LevelId; },
-       [](G& g, const S& r) { g.Stats.LevelId = r.LevelId; }},
-      {"Balance", [](const G&, S& r) { r.Balance = CurrencyManager::Instance()->Balance(); },
-       [](G& g, const S& r) { g.Stats.Balance = r.Balance; },
-       [](G& g, const S& r) { g.Stats.Balance = r.Balance; }},
-      {"BalanceCoin",
-       [](const G&, S& r) { r.BalanceCoin = CurrencyManager::Instance()->BalanceCoin(); },
-       [](G& g, const S& r) { g.Stats.BalanceCoin = r.BalanceCoin; },
-       [](G& g, const S& r) { g.Stats.BalanceCoin = r.BalanceCoin; }},
-      {"AudioMode", [](const G& g, S& r) { r.AudioMode = g.AudioMode; },
-       [](G& g, const S& r) { g.Stats.AudioMode = r.AudioMode; },
-       [](G& g, const S& r) { g.Stats.AudioMode = r.AudioMode; }},
-      {"VibrationMode", [](const G& g, S& r) { r.VibrationMode = g.VibrationMode; },
-       [](G& g, const S& r) { g.Stats.VibrationMode = r.VibrationMode; },
-       [](G& g, const S& r) { g.Stats.VibrationMode = r.VibrationMode; }},
-      {"TutorialMode", [](const G& g, S& r) { r.TutorialMode = g.Stats.TutorialMode; },
-       [](G& g, const S& r) { g.Stats.TutorialMode = r.TutorialMode; },
-       [](G& g, const S& r) { g.Stats.TutorialMode = r.TutorialMode; }},
-      {"shipRank", [](const G& g, S& r) { r.shipRank = g.ranks.shipRank; },
-       [](G& g, const S& r) { g.Stats.shipRank = r.shipRank; },
-       [](G& g, const S& r) { g.Stats.shipRank = r.shipRank; }},
-      {"shipSpeedRank", [](const G& g, S& r) { r.shipSpeedRank = g.ranks.shipSpeedRank; },
-       [](G& g, const S& r) { g.Stats.shipSpeedRank = r.shipSpeedRank; },
-       [](G& g, const S& r) { g.Stats.shipSpeedRank = r.shipSpeedRank; }},
-      {"shipSizeRank", [](const G& g, S& r) { r.shipSizeRank = g.ranks.shipSizeRank; },
-       [](G& g, const S& r) { g.Stats.shipSizeRank = r.shipSizeRank; },
-       [](G& g, const S& r) { g.Stats.shipSizeRank = r.shipSizeRank; }},
-      // The map progress. Payments towards locked areas start again after an update;
-      // a null text in the file leaves the model's own.
+      StatsRow<&S::LevelId, &P::LevelId>("LevelId",
+                                         [](const G& g, S& r) { r.LevelId = g.LevelIndex; }),
+      StatsRow<&S::Balance, &P::Balance>(
+          "Balance", [](const G&, S& r) { r.Balance = CurrencyManager::Instance()->Balance(); }),
+      StatsRow<&S::BalanceCoin, &P::BalanceCoin>(
+          "BalanceCoin",
+          [](const G&, S& r) { r.BalanceCoin = CurrencyManager::Instance()->BalanceCoin(); }),
+      StatsRow<&S::AudioMode, &P::AudioMode>("AudioMode",
+                                             [](const G& g, S& r) { r.AudioMode = g.AudioMode; }),
+      StatsRow<&S::VibrationMode, &P::VibrationMode>(
+          "VibrationMode", [](const G& g, S& r) { r.VibrationMode = g.VibrationMode; }),
+      StatsRow<&S::TutorialMode, &P::TutorialMode>(
+          "TutorialMode", [](const G& g, S& r) { r.TutorialMode = g.Stats.TutorialMode; }),
+      StatsRow<&S::shipRank, &P::shipRank>("shipRank",
+                                           [](const G& g, S& r) { r.shipRank = g.ranks.shipRank; }),
+      StatsRow<&S::shipSpeedRank, &P::shipSpeedRank>(
+          "shipSpeedRank", [](const G& g, S& r) { r.shipSpeedRank = g.ranks.shipSpeedRank; }),
+      StatsRow<&S::shipSizeRank, &P::shipSizeRank>(
+          "shipSizeRank", [](const G& g, S& r) { r.shipSizeRank = g.ranks.shipSizeRank; }),
+      // Payments towards locked areas start again after an update; a null text in the
+      // file leaves the model's own.
       {"PaidAmounts", [](const G& g, S& r) { r.PaidAmounts = g.map.PaidAmounts; },
        [](G& g, const S& r) {
          if (r.PaidAmounts) g.map.PaidAmounts = *r.PaidAmounts;
        },
        nullptr},
-      {"cleared", [](const G& g, S& r) { r.cleared = g.map.area_cleared_bitmask; },
-       [](G& g, const S& r) { g.map.area_cleared_bitmask = r.cleared; },
-       [](G& g, const S& r) { g.map.area_cleared_bitmask = r.cleared; }},
-      {"unlocked", [](const G& g, S& r) { r.unlocked = g.map.area_unlocked_bitmask; },
-       [](G& g, const S& r) { g.map.area_unlocked_bitmask = r.unlocked; },
-       // The first area of each of the four maps is always open.
-       [](G& g, const S& r) { g.map.area_unlocked_bitmask = r.unlocked | 0x01010101; }},
-      {"unlockedMapId", [](const G& g, S& r) { r.unlockedMapId = g.map.unlockedMapId; },
-       [](G& g, const S& r) { g.map.unlockedMapId = r.unlockedMapId; },
-       // A player past the third area of map 2 has reached the last map.
-       [](G& g, const S& r) {
-         g.map.unlockedMapId = MapData::UnlockProgress(2) > 3 ? 3 : r.unlockedMapId;
-       }},
-      {"mapId", [](const G& g, S& r) { r.mapId = g.map.mapId; },
-       [](G& g, const S& r) { g.map.mapId = r.mapId; },
-       [](G& g, const S& r) { g.map.mapId = r.mapId; }},
-      // After an update no map waits for its refresh.
-      {"map_00_refresh", [](const G& g, S& r) { r.map_00_refresh = g.map_00_refresh; },
-       [](G& g, const S& r) { g.map_00_refresh = r.map_00_refresh; },
-       [](G& g, const S&) { g.map_00_refresh = DateTime::MinValue; }},
-      {"map_01_refresh", [](const G& g, S& r) { r.map_01_refresh = g.map_01_refresh; },
-       [](G& g, const S& r) { g.map_01_refresh = r.map_01_refresh; },
-       [](G& g, const S&) { g.map_01_refresh = DateTime::MinValue; }},
-      {"map_02_refresh", [](const G& g, S& r) { r.map_02_refresh = g.map_02_refresh; },
-       [](G& g, const S& r) { g.map_02_refresh = r.map_02_refresh; },
-       [](G& g, const S&) { g.map_02_refresh = DateTime::MinValue; }},
-      {"map_03_refresh", [](const G& g, S& r) { r.map_03_refresh = g.map_03_refresh; },
-       [](G& g, const S& r) { g.map_03_refresh = r.map_03_refresh; },
-       [](G& g, const S&) { g.map_03_refresh = DateTime::MinValue; }},
+      MapRow<&S::cleared, &M::area_cleared_bitmask>("cleared"),
+      // After an update the first area of each of the four maps is open.
+      MapRow<&S::unlocked, &M::area_unlocked_bitmask>(
+          "unlocked",
+          [](G& g, const S& r) { g.map.area_unlocked_bitmask = r.unlocked | 0x01010101; }),
+      // A player past the third area of map 2 has reached the last map.
+      MapRow<&S::unlockedMapId, &M::unlockedMapId>(
+          "unlockedMapId",
+          [](G& g, const S& r) {
+            g.map.unlockedMapId = MapData::UnlockProgress(2) > 3 ? 3 : r.unlockedMapId;
+          }),
+      MapRow<&S::mapId, &M::mapId>("mapId"),
+      DateRow<&S::map_00_refresh, &G::map_00_refresh>("map_00_refresh", NoWait<&G::map_00_refresh>),
+      DateRow<&S::map_01_refresh, &G::map_01_refresh>("map_01_refresh", NoWait<&G::map_01_refresh>),
+      DateRow<&S::map_02_refresh, &G::map_02_refresh>("map_02_refresh", NoWait<&G::map_02_refresh>),
+      DateRow<&S::map_03_refresh, &G::map_03_refresh>("map_03_refresh", NoWait<&G::map_03_refresh>),
       // After an update a new set of quests comes tomorrow.
-      {"DailyQuestTime", [](const G& g, S& r) { r.DailyQuestTime = g.DailyQuestTime; },
-       [](G& g, const S& r) { g.DailyQuestTime = r.DailyQuestTime; },
-       [](G& g, const S&) { g.DailyQuestTime = DateTime::Today().AddDays(1); }},
+      DateRow<&S::DailyQuestTime, &G::DailyQuestTime>(
+          "DailyQuestTime",
+          [](G& g, const S&) { g.DailyQuestTime = DateTime::Today().AddDays(1); }),
   }};
   return table;
 }
