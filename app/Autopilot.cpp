@@ -127,20 +127,29 @@ std::pair<int, int> AreaCounts() {
   }
   return {cleared, open};
 }
+
+// What the progress lines and the summary say about a Summary(), in the same words:
+// first where the game stands, then what the autopilot did since it took over.
+std::string Counts(const nlohmann::json& s) {
+  const nlohmann::json& areas = s["levelAreas"];
+  const nlohmann::json& ranks = s["ranks"];
+  char buf[320];
+  std::snprintf(buf, sizeof buf,
+                "map %d, areas open %d clean %d, cash %d, coins %d, ranks ship %d speed %d "
+                "size %d; this run: areas opened %d cleared %d, maps travelled %d, pieces sold "
+                "%lld in %d sales, upgrades %d",
+                s["mapId"].get<int>(), areas["open"].get<int>(), areas["cleared"].get<int>(),
+                s["cash"].get<int>(), s["coins"].get<int>(), ranks["ship"].get<int>(),
+                ranks["speed"].get<int>(), ranks["size"].get<int>(), s["areasOpened"].get<int>(),
+                s["areasCleared"].get<int>(), s["travels"].get<int>(),
+                s["piecesSold"].get<long long>(), s["sales"].get<int>(), s["upgrades"].get<int>());
+  return buf;
+}
 }  // namespace
 
 std::string Autopilot::ProgressLine() const {
-  game::CurrencyManager* money = game::CurrencyManager::Registered();
-  const auto [cleared, open] = AreaCounts();
-  char buf[256];
-  std::snprintf(buf, sizeof buf,
-                "autoplay %s  map %d  areas cleared %d unlocked %d  cash %d  coins %d  "
-                "ranks ship %d speed %d size %d  sold %lld",
-                Clock(engine::Time::timeAsDouble() - started_).c_str(), CurrentMap(), cleared, open,
-                money ? money->Balance() : 0, money ? money->BalanceCoin() : 0,
-                game::PlayerShip::shipRank, game::PlayerShip::shipSpeedRank,
-                game::PlayerShip::shipSizeRank, piecesSold_);
-  return buf;
+  const nlohmann::json s = Summary();
+  return "autoplay " + Clock(s["seconds"].get<double>()) + "  " + Counts(s);
 }
 
 nlohmann::json Autopilot::Summary() const {
@@ -180,13 +189,9 @@ void Autopilot::Report() {
 void Autopilot::Finish() {
   stick_.Release();
   const nlohmann::json s = Summary();
-  if (out_) {
-    *out_ << "autoplay summary: " << Clock(s["seconds"].get<double>()) << " simulated, map "
-          << s["mapId"] << ", areas cleared " << areasCleared_ << " opened " << areasOpened_
-          << ", maps travelled " << travels_ << ", " << piecesSold_ << " pieces sold in " << sales_
-          << " sales, " << upgrades_ << " upgrades, cash " << s["cash"] << ", coins " << s["coins"]
-          << std::endl;
-  }
+  if (out_)
+    *out_ << "autoplay summary: " << Clock(s["seconds"].get<double>()) << " simulated, "
+          << Counts(s) << std::endl;
   if (trace_) {
     nlohmann::json e = s;
     e["event"] = "autoplay_summary";

@@ -30,6 +30,20 @@ bool HasDisplay() {
 }
 
 namespace {
+// What to run instead when there is no display. Each example plays in a folder of its
+// own, so trying one never touches the player's save.
+const char* NoDisplayHint() {
+  return "  Without a display:\n"
+         "    play it headless (no window, a fixed time step):\n"
+         "      tidytides --headless --seconds 10 --data-dir \"$(mktemp -d)\" --trace /dev/stdout\n"
+         "    take a picture of it:\n"
+         "      SDL_VIDEODRIVER=offscreen tidytides --headless --seconds 3 --data-dir "
+         "\"$(mktemp -d)\" --screenshot shot.png --screenshot-at 2\n"
+         "    or run the window game on SDL's offscreen driver; nobody can close that window,\n"
+         "    so give it an end with --seconds:\n"
+         "      SDL_VIDEODRIVER=offscreen tidytides --seconds 10 --data-dir \"$(mktemp -d)\"\n";
+}
+
 // A haptic pulse as a controller rumble: strength and length by feedback type.
 void Rumble(const engine::WindowedApp::HapticsBackend& rumble, engine::HapticType type) {
   float strength = 0.4f, seconds = 0.06f;
@@ -56,11 +70,7 @@ int RunWindowed(Session& session) {
   engine::WindowSettings settings;
   std::string error;
   if (!window.Open(settings, error)) {
-    std::cerr << "tidytides: cannot open the game window: " << error << "\n"
-              << "  Without a display, run it headless: tidytides --headless --seconds 10 "
-                 "--trace /dev/stdout\n"
-              << "  or take a picture of it: tidytides --headless --screenshot shot.png "
-                 "--screenshot-at 2\n";
+    std::cerr << "tidytides: cannot open the game window: " << error << "\n" << NoDisplayHint();
     return 2;
   }
   if (!SetUpSession(session)) return 2;
@@ -122,7 +132,9 @@ bool HasDisplay() {
 }
 
 int RunWindowed(Session&) {
-  std::cerr << "tidytides: this build has no game window; run it with --headless\n";
+  std::cerr
+      << "tidytides: this build has no game window; play it headless:\n"
+      << "  tidytides --headless --seconds 10 --data-dir \"$(mktemp -d)\" --trace /dev/stdout\n";
   return 2;
 }
 

@@ -38,6 +38,11 @@ using engine::Vector3;
 using nlohmann::json;
 
 namespace {
+// World units a script may name, far beyond any level.
+constexpr double kWorld = 100000.0;
+// The largest component of a stick direction (only its way counts, not its length).
+constexpr double kDirection = 1000.0;
+
 json P(const Vector3& v) {
   return json::array({v.x, v.y, v.z});
 }
@@ -218,18 +223,24 @@ void AddUiSection(Session& session) {
   });
 }
 
-std::string CheckStick(const json& a) {
-  if (!a.contains("dir") || !a["dir"].is_array() || a["dir"].size() != 2 ||
-      !a["dir"][0].is_number() || !a["dir"][1].is_number())
-    return "needs \"dir\": [x, y], a screen direction (up is [0, 1])";
-  if (!a.contains("for") || !a["for"].is_number() || a["for"].get<double>() < 0)
-    return "needs \"for\": seconds to hold the stick";
-  return "";
+struct StickHold {
+  Vector2 dir;
+  double seconds;
+};
+
+StickHold CheckStick(ScriptFields& f) {
+  StickHold h;
+  const auto dir =
+      f.Numbers<2>("dir", "[x, y], a screen direction (up is [0, 1])", -kDirection, kDirection);
+  h.dir = Vector2(static_cast<float>(dir[0]), static_cast<float>(dir[1]));
+  if (f.ok() && dir[0] == 0.0 && dir[1] == 0.0) f.Fail("\"dir\" must not be [0, 0]");
+  h.seconds = f.Number("for", "seconds to hold the stick", 0.0, kMaxScriptSeconds);
+  return h;
 }
 
-ScriptTask StartStick(const json& a, Session&) {
-  const Vector2 dir(a["dir"][0].get<float>(), a["dir"][1].get<float>());
-  const double until = engine::Time::timeAsDouble() + a["for"].get<double>();
+ScriptTask StartStick(const StickHold& h, Session&) {
+  const Vector2 dir = h.dir;
+  const double until = engine::Time::timeAsDouble() + h.seconds;
   auto stick = std::make_shared<Stick>();
   return [=]() {
     if (engine::Time::timeAsDouble() + 1e-9 >= until) {
@@ -245,14 +256,12 @@ void AddStickCommand(CommandRegistry& c) {
   c.Add("stick", CheckStick, StartStick);
 }
 
-std::string CheckAutoplay(const json& a) {
-  if (!a.contains("for") || !a["for"].is_number() || a["for"].get<double>() < 0)
-    return "needs \"for\": seconds for the autopilot to play";
-  return "";
+double CheckAutoplay(ScriptFields& f) {
+  return f.Number("for", "seconds for the autopilot to play", 0.0, kMaxScriptSeconds);
 }
 
-ScriptTask StartAutoplay(const json& a, Session& s) {
-  const double until = engine::Time::timeAsDouble() + a["for"].get<double>();
+ScriptTask StartAutoplay(double seconds, Session& s) {
+  const double until = engine::Time::timeAsDouble() + seconds;
   auto pilot = std::make_shared<Autopilot>(&s.trace(), &std::cout);
   return [=]() {
     if (engine::Time::timeAsDouble() + 1e-9 >= until) {
@@ -268,16 +277,30 @@ void AddAutoplayCommand(CommandRegistry& c) {
   c.Add("autoplay", CheckAutoplay, StartAutoplay);
 }
 
-std::string CheckSailTo(const json& a) {
-  if (!a.contains("target")) return "needs \"target\": [x, y, z] or a kind of place";
-  const json& t = a["target"];
-  if (t.is_string()) {
-    if (!TagOfKind(t.get<std::string>()))
-      return "target must be bin, pay, upgrade_capacity, upgrade_speed or map";
-  } else if (!(t.is_array() && t.size() == 3)) {
-    return "target must be [x, y, z] or a kind of place";
+// Where a sail_to goes: a fixed point, or the nearest place of a kind (a tag).
+struct SailToGoal {
+  const char* tag = nullptr;
+  Vector3 point;
+  double radius = 2.0;
+  double timeout = 60.0;
+  double stay = 0.0;
+};
+
+SailToGoal CheckSailTo(ScriptFields& f) {
+  SailToGoal g;
+  if (f.IsString("target")) {
+    g.tag = TagOfKind(
+        f.Choice("target", {"bin", "pay", "upgrade_capacity", "upgrade_speed", "map"}, "bin"));
+  } else {
+    const auto p = f.Numbers<3>(
+        "target", "[x, y, z] in world units, or a kind of place such as \"bin\"", -kWorld, kWorld);
+    g.point = Vector3(static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]));
   }
-  return "";
+  g.radius = f.Number("radius", "the distance that counts as there", 0.0, kWorld, g.radius);
+  g.timeout =
+      f.Number("timeout", "seconds for the whole command", 0.0, kMaxScriptSeconds, g.timeout);
+  g.stay = f.Number("stay", "seconds to stay there", 0.0, kMaxScriptSeconds, g.stay);
+  return g;
 }
 
 // One sail_to under way, run once per frame. The task is copied around as a
@@ -286,7 +309,7 @@ struct SailTo {
   double radius;
   double until;
   double stay;
-  json target;
+  SailToGoal target;
   std::shared_ptr<Stick> stick;
   std::shared_ptr<double> arrivedAt;  // negative until the boat first gets there
   Session* session;
@@ -294,13 +317,12 @@ struct SailTo {
   // A kind of place is looked up afresh each frame: the nearest one changes as the
   // boat sails.
   bool Locate(game::PlayerShip* ship, Vector3& goal) const {
-    if (target.is_array()) {
-      goal = {target[0].get<float>(), target[1].get<float>(), target[2].get<float>()};
+    if (!target.tag) {
+      goal = target.point;
       return true;
     }
     if (!ship) return false;
-    return Nearest(TaggedPositions(TagOfKind(target.get<std::string>())),
-                   ship->transform()->position(), goal);
+    return Nearest(TaggedPositions(target.tag), ship->transform()->position(), goal);
   }
 
   bool operator()() const {
@@ -335,13 +357,10 @@ struct SailTo {
   }
 };
 
-ScriptTask StartSailTo(const json& a, Session& s) {
-  const double radius = a.value("radius", 2.0);
-  const double until = engine::Time::timeAsDouble() + a.value("timeout", 60.0);
-  const double stay = a.value("stay", 0.0);
+ScriptTask StartSailTo(const SailToGoal& g, Session& s) {
+  const double until = engine::Time::timeAsDouble() + g.timeout;
   return SailTo{
-      radius, until, stay, a["target"], std::make_shared<Stick>(), std::make_shared<double>(-1.0),
-      &s};
+      g.radius, until, g.stay, g, std::make_shared<Stick>(), std::make_shared<double>(-1.0), &s};
 }
 
 void AddSailToCommand(CommandRegistry& c) {

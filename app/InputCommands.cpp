@@ -1,15 +1,20 @@
 #include "app/InputCommands.h"
 
-#include <cmath>
-#include <memory>
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Session.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/InputFeed.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/WidgetPath.h"
 
 namespace app {
@@ -17,73 +22,142 @@ namespace app {
 using nlohmann::json;
 
 namespace {
-bool IsPoint(const json& v) {
-  return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
-}
-engine::Vector2 Point(const json& v) {
-  return {v[0].get<float>(), v[1].get<float>()};
+// Screen pixels a script may name: far beyond any screen, yet safe as a float.
+constexpr double kPixels = 100000.0;
+constexpr std::size_t kSuggestions = 4;  // widget paths a failed click offers
+
+engine::Vector2 ToVector(const std::array<double, 2>& p) {
+  return {static_cast<float>(p[0]), static_cast<float>(p[1])};
 }
 
 // "x"/"y" or "at": [x, y], in screen pixels from the bottom left.
-std::string CheckAt(const json& a) {
-  if (a.contains("at")) return IsPoint(a["at"]) ? "" : "\"at\" must be [x, y] in pixels";
-  if (a.contains("x") && a.contains("y") && a["x"].is_number() && a["y"].is_number()) return "";
-  return "needs \"at\": [x, y] (or \"x\" and \"y\") in screen pixels from the bottom left";
+engine::Vector2 ReadAt(ScriptFields& f) {
+  constexpr const char* kWhere = "[x, y] in screen pixels from the bottom left";
+  if (f.Has("at")) {
+    if (f.Has("x") || f.Has("y")) f.Fail("give \"at\" or \"x\" and \"y\", not both");
+    return ToVector(f.Numbers<2>("at", kWhere, -kPixels, kPixels));
+  }
+  if (!f.Has("x") && !f.Has("y")) {
+    f.Fail(std::string("needs \"at\": ") + kWhere + " (or \"x\" and \"y\")");
+    return {};
+  }
+  const double x = f.Number("x", "pixels from the left", -kPixels, kPixels);
+  const double y = f.Number("y", "pixels from the bottom", -kPixels, kPixels);
+  return {static_cast<float>(x), static_cast<float>(y)};
 }
-engine::Vector2 At(const json& a) {
-  if (a.contains("at")) return Point(a["at"]);
-  return {a["x"].get<float>(), a["y"].get<float>()};
+
+std::size_t CommonPrefix(const std::string& a, const std::string& b) {
+  std::size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  return n;
 }
+
+// The active widgets whose paths share the longest start with `path`: mostly the
+// siblings and children of the deepest part of it that exists. Only paths that find
+// their widget again are offered (two siblings of one name hide the second).
+std::vector<std::string> NearbyWidgets(const std::string& path) {
+  std::vector<std::pair<std::string, engine::GameObject*>> widgets;
+  for (engine::GameObject* go : engine::World::Get().allGameObjects()) {
+    if (!go || go->IsDestroyPending() || !go->activeInHierarchy()) continue;
+    if (dynamic_cast<engine::RectTransform*>(go->transform()))
+      widgets.emplace_back(engine::PathOf(go->transform()), go);
+  }
+  const std::string asked = !path.empty() && path.front() == '/' ? path.substr(1) : path;
+  std::sort(widgets.begin(), widgets.end(), [&](const auto& a, const auto& b) {
+    const std::size_t pa = CommonPrefix(a.first, asked), pb = CommonPrefix(b.first, asked);
+    if (pa != pb) return pa > pb;
+    if (a.first.size() != b.first.size()) return a.first.size() < b.first.size();
+    return a.first < b.first;
+  });
+  // A widget stands for the ones inside it: its children are not offered beside it.
+  std::vector<std::string> near;
+  for (const auto& [p, go] : widgets) {
+    if (near.size() == kSuggestions) break;
+    const bool covered = std::any_of(near.begin(), near.end(), [&](const std::string& n) {
+      return p == n || p.rfind(n + "/", 0) == 0;
+    });
+    if (!covered && engine::FindUIObject(p) == go) near.push_back(p);
+  }
+  return near;
+}
+
+// Why a click has nothing to press at `path`, with the widgets it may have meant;
+// empty when the widget is there to be pressed.
+std::string ClickFault(const std::string& path, engine::GameObject* go) {
+  if (go) {
+    auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
+    if (!rt) return "click: '" + path + "' is not a widget";
+    if (!engine::RectTransformUtility::IsOnScreenSpaceCanvas(rt))
+      return "click: '" + path + "' is not on a screen-space canvas";
+    return "";
+  }
+  if (engine::FindUIObject(path, true))
+    return "click: the widget at '" + path + "' is hidden now (not active)";
+  std::string out = "click: no active widget at '" + path + "'";
+  const std::vector<std::string> near = NearbyWidgets(path);
+  for (std::size_t i = 0; i < near.size(); ++i)
+    out += (i == 0 ? "; nearby widgets: " : ", ") + near[i];
+  return out;
+}
+
+struct Drag {
+  engine::Vector2 from, to;
+  double duration;
+};
+
+struct Key {
+  engine::KeyCode key;
+  std::string action;
+};
 }  // namespace
 
 void RegisterInputCommands(Session& session) {
   CommandRegistry& c = session.commands();
-  c.Add("tap", CheckAt, [](const json& a, Session&) -> ScriptTask {
-    engine::InputFeed::PointerDown(At(a));
-    engine::InputFeed::PointerUp(At(a));
+  c.Add("tap", ReadAt, [](engine::Vector2 at, Session&) -> ScriptTask {
+    engine::InputFeed::PointerDown(at);
+    engine::InputFeed::PointerUp(at);
     return nullptr;
   });
   c.Add(
       "click",
-      [](const json& a) -> std::string {
-        if (!a.contains("target") || !a["target"].is_string())
-          return "needs \"target\": the widget's object path, e.g. \"GameCanvas/MainMenu/Play\"";
-        return "";
+      [](ScriptFields& f) {
+        return f.String("target",
+                        "the widget's object path, e.g. \"GameCanvas/MainMenu/PlayButton\"");
       },
-      [](const json& a, Session& s) -> ScriptTask {
-        const std::string path = a["target"].get<std::string>();
+      [](const std::string& path, Session& s) -> ScriptTask {
         engine::GameObject* go = engine::FindUIObject(path);
-        auto* rt = go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
-        if (!rt) {
-          engine::Debug::LogError("click: no active widget at '" + path + "'");
+        const std::string fault = ClickFault(path, go);
+        if (!fault.empty()) {
+          engine::Debug::LogError(fault);
           s.trace().Write({{"event", "click"}, {"target", path}, {"ok", false}});
           return nullptr;
         }
+        auto* rt = static_cast<engine::RectTransform*>(go->transform());
         engine::FeedTap(rt);
         s.trace().Write({{"event", "click"}, {"target", path}, {"ok", true}});
         return nullptr;
       });
-  c.Add("press", CheckAt, [](const json& a, Session&) -> ScriptTask {
-    engine::InputFeed::PointerDown(At(a));
+  c.Add("press", ReadAt, [](engine::Vector2 at, Session&) -> ScriptTask {
+    engine::InputFeed::PointerDown(at);
     return nullptr;
   });
-  c.Add("release", CheckAt, [](const json& a, Session&) -> ScriptTask {
-    engine::InputFeed::PointerUp(At(a));
+  c.Add("release", ReadAt, [](engine::Vector2 at, Session&) -> ScriptTask {
+    engine::InputFeed::PointerUp(at);
     return nullptr;
   });
   c.Add(
       "drag",
-      [](const json& a) -> std::string {
-        if (!a.contains("from") || !IsPoint(a["from"]) || !a.contains("to") || !IsPoint(a["to"]))
-          return "needs \"from\": [x, y] and \"to\": [x, y] in pixels";
-        if (a.contains("duration") &&
-            (!a["duration"].is_number() || a["duration"].get<double>() < 0))
-          return "\"duration\" must be seconds >= 0";
-        return "";
+      [](ScriptFields& f) {
+        constexpr const char* kWhere = "[x, y] in screen pixels";
+        Drag d;
+        d.from = ToVector(f.Numbers<2>("from", kWhere, -kPixels, kPixels));
+        d.to = ToVector(f.Numbers<2>("to", kWhere, -kPixels, kPixels));
+        d.duration = f.Number("duration", "seconds", 0.0, kMaxScriptSeconds, 0.5);
+        return d;
       },
-      [](const json& a, Session&) -> ScriptTask {
-        const engine::Vector2 from = Point(a["from"]), to = Point(a["to"]);
-        const double duration = a.value("duration", 0.5);
+      [](const Drag& d, Session&) -> ScriptTask {
+        const engine::Vector2 from = d.from, to = d.to;
+        const double duration = d.duration;
         const double start = engine::Time::timeAsDouble();
         engine::InputFeed::PointerDown(from);
         return [=]() {
@@ -99,21 +173,19 @@ void RegisterInputCommands(Session& session) {
       });
   c.Add(
       "key",
-      [](const json& a) -> std::string {
-        if (!a.contains("key") || !a["key"].is_string())
-          return "needs \"key\": a key name such as \"Space\" or \"F12\"";
-        if (!engine::KeyCodeFromName(a["key"].get<std::string>()))
-          return "unknown key '" + a["key"].get<std::string>() + "'";
-        if (a.contains("action") && a["action"] != "down" && a["action"] != "up" &&
-            a["action"] != "press")
-          return "\"action\" must be down, up or press";
-        return "";
+      [](ScriptFields& f) {
+        Key k{engine::KeyCode::None, "press"};
+        const std::string name = f.String("key", "a key name such as \"Space\" or \"F12\"");
+        if (auto code = engine::KeyCodeFromName(name))
+          k.key = *code;
+        else if (!name.empty())
+          f.Fail("unknown key '" + name + "'");
+        k.action = f.Choice("action", {"down", "up", "press"}, "press");
+        return k;
       },
-      [](const json& a, Session&) -> ScriptTask {
-        engine::KeyCode k = *engine::KeyCodeFromName(a["key"].get<std::string>());
-        std::string action = a.value("action", "press");
-        if (action != "up") engine::InputFeed::KeyDown(k);
-        if (action != "down") engine::InputFeed::KeyUp(k);
+      [](const Key& k, Session&) -> ScriptTask {
+        if (k.action != "up") engine::InputFeed::KeyDown(k.key);
+        if (k.action != "down") engine::InputFeed::KeyUp(k.key);
         return nullptr;
       });
 }

@@ -1,21 +1,42 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <set>
+
+#include "app/Script.h"
 
 namespace app {
 
 namespace {
+// Seconds a headless frame may last: below 0.1 ms a run of a few seconds takes
+// millions of frames, above 1 s the physics skips through walls.
+constexpr double kMinDt = 1e-4;
+constexpr double kMaxDt = 1.0;
+// The most frames a run may ask for: about 19 days of game time at 60 frames a second.
+constexpr long long kMaxFrames = 100'000'000;
+
 bool ParseDouble(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end == s.c_str() + s.size();
+  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
 }
 template <typename T>
 bool ParseInt(const std::string& s, T& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
+}
+// What follows a flag that takes a value is never the next flag ("-1" is a value, and
+// is refused by the flag's range).
+bool IsFlag(const std::string& s) {
+  return s.rfind("--", 0) == 0 || s == "-h";
+}
+std::string Num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
 }
 }  // namespace
 
@@ -26,7 +47,7 @@ const char* UsageText() {
          "options:\n"
          "  --headless              run without a window (fixed time step)\n"
          "  --seconds S | --frames N  how long a headless run lasts (default 10 s)\n"
-         "  --dt D                  time step of a headless frame (default 1/60)\n"
+         "  --dt D                  time step of a headless frame, 0.0001 to 1 (default 1/60)\n"
          "  --seed N                random seed\n"
          "  --data-dir DIR          where the save file and settings live\n"
          "  --remote-config FILE    remote tuning values (JSON object)\n"
@@ -51,49 +72,66 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     return true;
   }
+  std::set<std::string> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
+    const std::string a = args[i] == "-h" ? "--help" : args[i];
+    if (a.rfind("--", 0) == 0 && !seen.insert(a).second) {
+      error = a + " is given twice";
+      return false;
+    }
+    // The flag's value: the next argument, never empty and never the next flag.
     auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = a + ": missing value";
+      if (i + 1 >= args.size() || IsFlag(args[i + 1])) {
+        error = a + " needs a value";
+        return false;
+      }
+      if (args[i + 1].empty()) {
+        error = a + " needs a value, got an empty one";
         return false;
       }
       out = args[++i];
       return true;
     };
+    // A finite number in [lo, hi]; `expected` says what it is for the error.
+    auto number = [&](double& out, double lo, double hi, const std::string& expected) {
+      std::string v;
+      if (!value(v)) return false;
+      if (!ParseDouble(v, out) || out < lo || out > hi) {
+        error = a + ": expected " + expected + " in [" + Num(lo) + ", " + Num(hi) + "], got '" + v +
+                "'";
+        return false;
+      }
+      return true;
+    };
     std::string v;
+    double d = 0;
     if (a == "--headless") {
       o.headless = true;
-    } else if (a == "--help" || a == "-h") {
+    } else if (a == "--help") {
       o.help = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--invariants") {
       o.invariants = true;
     } else if (a == "--seconds") {
-      double s;
-      if (!value(v) || !ParseDouble(v, s) || s < 0) {
-        if (error.empty()) error = "--seconds: expected a number of seconds >= 0, got '" + v + "'";
-        return false;
-      }
-      o.seconds = s;
+      if (!number(d, 0.0, kMaxScriptSeconds, "a number of seconds")) return false;
+      o.seconds = d;
     } else if (a == "--frames") {
       long long n;
-      if (!value(v) || !ParseInt(v, n) || n < 0) {
-        if (error.empty()) error = "--frames: expected a whole number >= 0, got '" + v + "'";
+      if (!value(v)) return false;
+      if (!ParseInt(v, n) || n < 0 || n > kMaxFrames) {
+        error = "--frames: expected a whole number in [0, " + std::to_string(kMaxFrames) +
+                "], got '" + v + "'";
         return false;
       }
       o.frames = n;
     } else if (a == "--dt") {
-      double d;
-      if (!value(v) || !ParseDouble(v, d) || d <= 0 || d > 1) {
-        if (error.empty()) error = "--dt: expected seconds per frame in (0, 1], got '" + v + "'";
-        return false;
-      }
+      if (!number(d, kMinDt, kMaxDt, "seconds per frame")) return false;
       o.dt = d;
     } else if (a == "--seed") {
-      if (!value(v) || !ParseInt(v, o.seed)) {
-        if (error.empty()) error = "--seed: expected a non-negative whole number, got '" + v + "'";
+      if (!value(v)) return false;
+      if (!ParseInt(v, o.seed)) {
+        error = "--seed: expected a non-negative whole number, got '" + v + "'";
         return false;
       }
       o.seedGiven = true;
@@ -116,10 +154,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return false;
     } else if (a == "--screenshot-at") {
-      if (!value(v) || !ParseDouble(v, o.screenshotAt) || o.screenshotAt < 0) {
-        if (error.empty()) error = "--screenshot-at: expected seconds >= 0, got '" + v + "'";
-        return false;
-      }
+      if (!number(d, 0.0, kMaxScriptSeconds, "seconds of game time")) return false;
+      o.screenshotAt = d;
     } else {
       error = "unknown option '" + a + "' (see --help)";
       return false;

@@ -5,6 +5,7 @@
 
 #include "engine/storage/AtomicFile.h"
 #include "game/core/Save.h"
+#include "game/core/SaveLoadManager.h"
 
 namespace app {
 
@@ -12,25 +13,28 @@ namespace nrbf = engine::nrbf;
 using nlohmann::json;
 
 namespace {
-const char* KindName(engine::DateTimeKind k) {
-  switch (k) {
+// A local time in the hour that repeats when daylight saving ends has a name of its own,
+// so that writing a dump back gives the file's bits again.
+const char* KindName(const engine::DateTime& d) {
+  switch (d.Kind()) {
     case engine::DateTimeKind::Utc:
       return "Utc";
     case engine::DateTimeKind::Local:
-      return "Local";
+      return d.IsAmbiguousDaylightSavingTime() ? "LocalAmbiguousDst" : "Local";
     default:
       return "Unspecified";
   }
 }
 
 json DateJson(const engine::DateTime& d) {
-  return {{"iso", d.ToIsoString()}, {"ticks", d.Ticks()}, {"kind", KindName(d.Kind())}};
+  return {{"iso", d.ToIsoString()}, {"ticks", d.Ticks()}, {"kind", KindName(d)}};
 }
 
 bool ParseDate(const json& v, engine::DateTime& out, std::string& error) {
   // Either {"ticks": N, "kind": "Local"} (ticks win) or {"iso": "...", "kind": ...}, or
   // an ISO string (kind Local unless it ends in Z).
   engine::DateTimeKind kind = engine::DateTimeKind::Local;
+  bool ambiguousDst = false;
   if (v.is_string()) {
     if (!engine::DateTime::TryParseIso(v.get<std::string>(), out)) {
       error = "not an ISO date-time like 2026-12-22T00:00:00";
@@ -44,8 +48,9 @@ bool ParseDate(const json& v, engine::DateTime& out, std::string& error) {
     return false;
   }
   if (v.contains("kind")) {
+    const char* const kinds = "kind must be Unspecified, Utc, Local or LocalAmbiguousDst";
     if (!v["kind"].is_string()) {
-      error = "kind must be Unspecified, Utc or Local";
+      error = kinds;
       return false;
     }
     std::string k = v["kind"].get<std::string>();
@@ -53,10 +58,12 @@ bool ParseDate(const json& v, engine::DateTime& out, std::string& error) {
       kind = engine::DateTimeKind::Utc;
     else if (k == "Local")
       kind = engine::DateTimeKind::Local;
+    else if (k == "LocalAmbiguousDst")
+      ambiguousDst = true;
     else if (k == "Unspecified")
       kind = engine::DateTimeKind::Unspecified;
     else {
-      error = "kind must be Unspecified, Utc or Local";
+      error = kinds;
       return false;
     }
   }
@@ -66,7 +73,7 @@ bool ParseDate(const json& v, engine::DateTime& out, std::string& error) {
       error = "ticks must be a whole number from 0 to 3155378975999999999";
       return false;
     }
-    out = engine::DateTime(v["ticks"].get<int64_t>(), kind);
+    out = engine::DateTime(v["ticks"].get<int64_t>(), kind, ambiguousDst);
     return true;
   }
   if (v.contains("iso") && v["iso"].is_string()) {
@@ -75,7 +82,7 @@ bool ParseDate(const json& v, engine::DateTime& out, std::string& error) {
       error = "iso is not a date-time like 2026-12-22T00:00:00";
       return false;
     }
-    out = engine::DateTime(d.Ticks(), kind);
+    out = engine::DateTime(d.Ticks(), kind, ambiguousDst);
     return true;
   }
   error = "expected ticks or iso";
@@ -84,10 +91,17 @@ bool ParseDate(const json& v, engine::DateTime& out, std::string& error) {
 }  // namespace
 
 int SaveDump(const std::string& file, std::ostream& out, std::ostream& err) {
-  engine::ReadResult r = engine::ReadFileBytes(file);
+  // Bounded and regular files only: a device or a FIFO given by mistake must not hang
+  // the tool or fill its memory.
+  engine::ReadResult r = engine::ReadFileBytes(file, game::SaveLoadManager::kMaxFileBytes);
   if (!r.ok()) {
-    err << "save dump: "
-        << (r.status == engine::ReadStatus::Missing ? file + ": no such file" : r.error) << "\n";
+    if (r.status == engine::ReadStatus::Missing)
+      err << "save dump: " << file << ": no such file\n";
+    else if (r.failure == engine::ReadFailure::NotAFile ||
+             r.failure == engine::ReadFailure::TooLarge)
+      err << "save dump: " << file << " is not a save file: " << r.error << "\n";
+    else
+      err << "save dump: " << r.error << "\n";
     return 2;
   }
   std::vector<nrbf::Value> values;
@@ -107,8 +121,7 @@ int SaveDump(const std::string& file, std::ostream& out, std::ostream& err) {
     else if (const auto* n = std::get_if<int32_t>(&v))
       j[members[i].name] = *n;
     else if (const auto* d = std::get_if<nrbf::DateTimeValue>(&v))
-      j[members[i].name] =
-          DateJson(engine::DateTime(d->ticks, static_cast<engine::DateTimeKind>(d->kind)));
+      j[members[i].name] = DateJson(game::SaveCodec::FromDateValue(*d));
   }
   out << j.dump(2) << "\n";
   return 0;
@@ -137,8 +150,16 @@ int SaveWrite(const std::string& file, std::istream& in, std::ostream& err) {
       values.emplace_back(v.is_null() ? std::nullopt
                                       : std::optional<std::string>(v.get<std::string>()));
     } else if (m.kind == nrbf::MemberKind::Int32) {
-      if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX) {
-        err << "save write: '" << name << "' must be a 32-bit whole number\n";
+      // The parser holds a number from 0 up unsigned: read as signed, one from 2^63 up
+      // would turn negative.
+      bool fits = false;
+      if (v.is_number_unsigned())
+        fits = v.get<uint64_t>() <= INT32_MAX;
+      else if (v.is_number_integer())
+        fits = v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+      if (!fits) {
+        err << "save write: '" << name
+            << "' must be a 32-bit whole number (-2147483648 to 2147483647)\n";
         return 2;
       }
       values.emplace_back(static_cast<int32_t>(v.get<int64_t>()));
@@ -149,7 +170,7 @@ int SaveWrite(const std::string& file, std::istream& in, std::ostream& err) {
         err << "save write: '" << name << "': " << why << "\n";
         return 2;
       }
-      values.emplace_back(nrbf::DateTimeValue{d.Ticks(), static_cast<uint8_t>(d.Kind())});
+      values.emplace_back(game::SaveCodec::ToDateValue(d));
     }
   }
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -165,6 +186,13 @@ int SaveWrite(const std::string& file, std::istream& in, std::ostream& err) {
     bytes = game::SaveCodec::Encode(game::SaveCodec::FromValues(values));
   } catch (const std::exception& e) {
     err << "save write: " << e.what() << "\n";
+    return 2;
+  }
+  // The game refuses a larger file unread, so writing one would only hand it a save it
+  // sets aside.
+  if (bytes.size() > game::SaveLoadManager::kMaxFileBytes) {
+    err << "save write: the record takes " << bytes.size() << " bytes, more than a save file may ("
+        << game::SaveLoadManager::kMaxFileBytes << "); shorten PaidAmounts or Version\n";
     return 2;
   }
   engine::FileResult r = engine::WriteFileAtomic(file, bytes);

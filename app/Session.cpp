@@ -28,6 +28,7 @@
 #include "engine/sdk/RemoteConfig.h"
 #include "engine/sdk/SimulatedAdProvider.h"
 #include "engine/sdk/SocialEvents.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/GameData.h"
@@ -73,6 +74,25 @@ bool Session::Setup(std::string& error) {
   }
   Application::set_persistentDataPath(fs::absolute(dataDir).lexically_normal().string());
   Application::set_isHeadless(options_.headless);
+  // One game per data folder: a second one would overwrite the first one's saves unseen.
+  // Held until the session shuts down (the kernel drops it if the process dies).
+  auto folderLock = std::make_shared<DataFolderLock>();
+  std::string lockError;
+  switch (folderLock->Acquire(fs::path(dataDir) / "tidytides.lock", lockError)) {
+    case DataFolderLock::Status::Busy:
+      error = "the data folder '" + dataDir + "' is in use by another tidytides (" + lockError +
+              "); quit it or pass another --data-dir";
+      return false;
+    case DataFolderLock::Status::Unavailable:
+      Debug::LogWarning(lockError + "; running without the data-folder lock");
+      break;
+    case DataFolderLock::Status::Held:
+      break;
+  }
+  connections_.push_back(Application::quitting().Connect([folderLock] { folderLock->Release(); }));
+  // Writers killed midway leave temporary files; none of this process is in flight yet.
+  game::SaveLoadManager::RemoveStaleTemporaries();
+  RemoveStaleTemporaries(fs::path(dataDir) / "prefs.json");
 
   std::string assets = options_.assets;
   if (assets.empty())
@@ -227,11 +247,19 @@ json Session::Dump() const {
 }
 
 void Session::RegisterBuiltInCommands() {
-  commands_.Add("dump", nullptr, [](const json&, Session& s) -> ScriptTask {
-    s.trace().Write(s.Dump());
+  commands_.Add("dump", [](Session& s) -> ScriptTask {
+    json d = s.Dump();
+    if (s.trace().isOpen()) {
+      s.trace().Write(std::move(d));
+      return nullptr;
+    }
+    // Without --trace the dump is one line on standard output, stamped as in a trace.
+    d["frame"] = engine::Time::frameCount();
+    d["t"] = engine::Time::timeAsDouble();
+    std::cout << d.dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
     return nullptr;
   });
-  commands_.Add("quit", nullptr, [](const json&, Session& s) -> ScriptTask {
+  commands_.Add("quit", [](Session& s) -> ScriptTask {
     s.RequestQuit();
     return nullptr;
   });

@@ -5,6 +5,13 @@
 #include "app/SaveInspector.h"
 #include "app/Session.h"
 
+// Mesa's software driver, which SDL loads while it looks for a display, keeps about
+// 1 MB that it never frees; without this a sanitizer build that finds no display would
+// end with LeakSanitizer's status instead of the game's. Only that library is excused.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri.so\n";
+}
+
 int main(int argc, char** argv) {
   app::Options options;
   std::string error;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Debug.h"
 
 namespace engine {
@@ -221,6 +222,13 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
            minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond;
 }
 
+DateTime::DateTime(int64_t ticks, DateTimeKind kind, bool ambiguousDst)
+    : ticks_(ticks), kind_(kind), ambiguousDst_(ambiguousDst && kind == DateTimeKind::Local) {
+  TT_ASSERT(!ambiguousDst || kind == DateTimeKind::Local,
+            "only a local time can fall in the repeated daylight-saving hour; pass "
+            "DateTimeKind::Local or leave ambiguousDst false");
+}
+
 DateTime DateTime::UtcNow() {
   return DateTime(CurrentClock().utcNowTicks() + g_clockShift, DateTimeKind::Utc);
 }
@@ -250,9 +258,9 @@ int DateTime::DayOfWeek() const {
 DateTime DateTime::AddTicks(int64_t ticks) const {
   if ((ticks > 0 && ticks_ > MaxTicks - ticks) || (ticks < 0 && ticks_ < -ticks)) {
     Debug::LogError("DateTime: the added or subtracted value results in an un-representable date");
-    return DateTime(ticks > 0 ? MaxTicks : 0, kind_);
+    return WithTicks(ticks > 0 ? MaxTicks : 0);
   }
-  return DateTime(ticks_ + ticks, kind_);
+  return WithTicks(ticks_ + ticks);
 }
 
 DateTime DateTime::AddDays(double v) const {
@@ -272,8 +280,10 @@ DateTime DateTime::AddMilliseconds(double v) const {
 }
 
 DateTime DateTime::FromBinaryRaw(uint64_t raw) {
-  return DateTime(static_cast<int64_t>(raw & 0x3FFFFFFFFFFFFFFFull),
-                  static_cast<DateTimeKind>((raw >> 62) & 3u));
+  const auto ticks = static_cast<int64_t>(raw & 0x3FFFFFFFFFFFFFFFull);
+  const auto bits = static_cast<unsigned>(raw >> 62);
+  if (bits == 3) return DateTime(ticks, DateTimeKind::Local, true);
+  return DateTime(ticks, static_cast<DateTimeKind>(bits));
 }
 
 std::string DateTime::ToIsoString() const {

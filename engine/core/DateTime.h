@@ -68,6 +68,11 @@ struct Clock {
 
 // A .NET-style date-time: 64-bit ticks from year 1 and a kind. Comparisons look at
 // the ticks only, as .NET's do.
+// A local time may also be marked as falling in the hour that repeats when daylight
+// saving ends, as .NET marks it (kind bits 3 in the binary form). Kind() still reads
+// Local and every computation treats it as Local; the mark only travels with the value
+// (through Add*, Date() and the binary form, as in .NET) so that a date read from a file
+// is written back with the bits it had.
 class DateTime {
  public:
   static constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;
@@ -75,6 +80,9 @@ class DateTime {
   constexpr DateTime() = default;
   constexpr explicit DateTime(int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified)
       : ticks_(ticks), kind_(kind) {}
+  // `ambiguousDst` marks a local time in the repeated hour; it needs kind Local (on any
+  // other kind it is a programmer error, and release builds drop the mark).
+  DateTime(int64_t ticks, DateTimeKind kind, bool ambiguousDst);
   DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
            DateTimeKind kind = DateTimeKind::Unspecified);
 
@@ -91,7 +99,9 @@ class DateTime {
 
   int64_t Ticks() const { return ticks_; }
   DateTimeKind Kind() const { return kind_; }
-  DateTime Date() const { return DateTime(ticks_ - ticks_ % TimeSpan::TicksPerDay, kind_); }
+  // True for a local time marked as in the hour that repeats when daylight saving ends.
+  bool IsAmbiguousDaylightSavingTime() const { return ambiguousDst_; }
+  DateTime Date() const { return WithTicks(ticks_ - ticks_ % TimeSpan::TicksPerDay); }
   TimeSpan TimeOfDay() const { return TimeSpan(ticks_ % TimeSpan::TicksPerDay); }
   int Year() const;
   int Month() const;
@@ -113,13 +123,16 @@ class DateTime {
   DateTime AddSeconds(double v) const;
   DateTime AddMilliseconds(double v) const;
 
-  // The wire form of binary serialisers: ticks in bits 0-61, kind in 62-63.
+  // The wire form of binary serialisers: ticks in bits 0-61, kind in 62-63 (3 for an
+  // ambiguous local time). FromBinaryRaw takes the ticks as they are, in range or not.
   uint64_t ToBinaryRaw() const {
-    return static_cast<uint64_t>(ticks_) | (static_cast<uint64_t>(kind_) << 62);
+    const uint64_t kindBits = ambiguousDst_ ? 3u : static_cast<uint64_t>(kind_);
+    return static_cast<uint64_t>(ticks_) | (kindBits << 62);
   }
   static DateTime FromBinaryRaw(uint64_t raw);
 
-  // "2026-12-22T22:35:52.0000000", with "Z" for UTC kind.
+  // "2026-12-22T22:35:52.0000000", with "Z" for UTC kind (an ambiguous local time reads
+  // as any local time).
   std::string ToIsoString() const;
   // Parses what ToIsoString writes (fraction and Z optional); false on bad text.
   static bool TryParseIso(const std::string& text, DateTime& out);
@@ -131,8 +144,16 @@ class DateTime {
   auto operator<=>(const DateTime& o) const { return ticks_ <=> o.ticks_; }
 
  private:
+  // This value's kind and mark with other ticks.
+  DateTime WithTicks(int64_t ticks) const {
+    DateTime d(ticks, kind_);
+    d.ambiguousDst_ = ambiguousDst_;
+    return d;
+  }
+
   int64_t ticks_ = 0;
   DateTimeKind kind_ = DateTimeKind::Unspecified;
+  bool ambiguousDst_ = false;  // only ever set with kind_ Local
 };
 
 }  // namespace engine

@@ -212,12 +212,20 @@ class Parser {
       }
       case MemberKind::DateTime: {
         const std::uint64_t raw = in_.U64(what, m.name);
-        auto kind = static_cast<std::uint8_t>(raw >> wire::kDateTimeKindShift);
+        const auto ticks = static_cast<std::int64_t>(raw & wire::kDateTimeTicksMask);
+        if (ticks > kMaxDateTimeTicks) {
+          throw FormatError(
+              Cat("DateTime member '", m.name, "' holds ticks ", ticks, ", past the maximum ",
+                  kMaxDateTimeTicks, " (9999-12-31T23:59:59.9999999)"),
+              at);
+        }
+        const auto kind = static_cast<std::uint8_t>(raw >> wire::kDateTimeKindShift);
         // .NET writes 3 for a local time in the repeated hour at the end of daylight
-        // saving; it is a local time like any other.
-        if (kind == 3) kind = kDateTimeLocal;
-        (void)at;
-        return DateTimeValue{static_cast<std::int64_t>(raw & wire::kDateTimeTicksMask), kind};
+        // saving; it is a local time like any other, and goes back out as 3.
+        if (kind == wire::kDateTimeKindLocalAmbiguousDst) {
+          return DateTimeValue{ticks, kDateTimeLocal, true};
+        }
+        return DateTimeValue{ticks, kind};
       }
       case MemberKind::String:
         break;

@@ -21,8 +21,9 @@ struct ClassMessage {
 // message, and nulls given as single or run-length null records.
 // Throws FormatError for anything else: other root records, a different class name,
 // member set, member type or primitive type, unsupported header versions, bad or duplicate
-// ids, references to unknown or non-string objects, DateTime kind 3, over-long or
-// out-of-bounds length prefixes, invalid UTF-8, truncation, and any byte after MessageEnd.
+// ids, references to unknown or non-string objects, DateTime ticks past kMaxDateTimeTicks,
+// over-long or out-of-bounds length prefixes, invalid UTF-8, truncation, and any byte after
+// MessageEnd. A DateTime of kind 3 reads as a local time with ambiguousDst set.
 // Throws std::invalid_argument when the schema itself is invalid (see ValidateSchema).
 ClassMessage ReadClassMessage(std::span<const std::uint8_t> bytes, const ClassSchema& schema);
 

@@ -39,11 +39,17 @@ void CheckValue(const Member& member, const Value& value) {
   if (const auto* date = std::get_if<DateTimeValue>(&value)) {
     if (date->ticks < 0 || date->ticks > kMaxDateTimeTicks) {
       throw std::invalid_argument(Cat("member '", member.name, "' has DateTime ticks ", date->ticks,
-                                      ", outside 0..2^62-1"));
+                                      ", outside 0..", kMaxDateTimeTicks));
     }
     if (date->kind > kDateTimeLocal) {
       throw std::invalid_argument(Cat("member '", member.name, "' has DateTime kind ",
                                       static_cast<int>(date->kind), ", expected 0, 1 or 2"));
+    }
+    if (date->ambiguousDst && date->kind != kDateTimeLocal) {
+      throw std::invalid_argument(
+          Cat("member '", member.name,
+              "' is marked as in the repeated daylight-saving hour but has kind ",
+              static_cast<int>(date->kind), ", not local (2)"));
     }
   }
 }
@@ -64,8 +70,9 @@ void WritePrimitive(ByteWriter& out, const Value& value) {
     std::memcpy(&bits, d, sizeof bits);
     out.U64(bits);
   } else if (const auto* t = std::get_if<DateTimeValue>(&value)) {
+    const std::uint8_t kind = t->ambiguousDst ? wire::kDateTimeKindLocalAmbiguousDst : t->kind;
     out.U64(static_cast<std::uint64_t>(t->ticks) |
-            (std::uint64_t{t->kind} << wire::kDateTimeKindShift));
+            (std::uint64_t{kind} << wire::kDateTimeKindShift));
   }
 }
 

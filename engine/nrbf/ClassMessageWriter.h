@@ -20,7 +20,8 @@ struct WriteOptions {
 // strings as null records, primitives inline) and the end record.
 // Throws std::invalid_argument for a bad schema (see ValidateSchema), a value count or
 // type that does not match the members, a string that is not UTF-8 or is over
-// kMaxStringBytes, or a DateTime outside 0..kMaxDateTimeTicks or with a kind above 2.
+// kMaxStringBytes, or a DateTime outside 0..kMaxDateTimeTicks, with a kind above 2, or
+// with ambiguousDst on a kind other than local. An ambiguous local time goes out as kind 3.
 std::vector<std::uint8_t> WriteClassMessage(const ClassSchema& schema,
                                             const std::vector<Value>& values,
                                             const WriteOptions& options = {});

@@ -35,7 +35,9 @@ struct ClassSchema {
 inline constexpr std::uint8_t kDateTimeUnspecified = 0;
 inline constexpr std::uint8_t kDateTimeUtc = 1;
 inline constexpr std::uint8_t kDateTimeLocal = 2;
-inline constexpr std::int64_t kMaxDateTimeTicks = (std::int64_t{1} << 62) - 1;
+// DateTime.MaxValue, 9999-12-31T23:59:59.9999999. The wire's 62 bits of ticks could hold
+// more, but BinaryFormatter refuses any such value on reading, and so do we.
+inline constexpr std::int64_t kMaxDateTimeTicks = 3'155'378'975'999'999'999;
 
 // A DateTime as it travels: 100 ns ticks since 0001-01-01 (0..kMaxDateTimeTicks) and the
 // kind (kDateTimeUnspecified, kDateTimeUtc or kDateTimeLocal). No time-zone conversion
@@ -43,6 +45,10 @@ inline constexpr std::int64_t kMaxDateTimeTicks = (std::int64_t{1} << 62) - 1;
 struct DateTimeValue {
   std::int64_t ticks = 0;
   std::uint8_t kind = kDateTimeUnspecified;
+  // Only with kDateTimeLocal: the time falls in the hour that repeats when daylight saving
+  // ends, which .NET writes as kind 3 (its DateTime.Kind still reads Local). Kept so that
+  // a message read and written back is the same bytes.
+  bool ambiguousDst = false;
 
   bool operator==(const DateTimeValue&) const = default;
 };

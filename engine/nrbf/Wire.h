@@ -84,5 +84,7 @@ PrimitiveType PrimitiveTypeOf(MemberKind kind);
 // A DateTime is one little-endian 64-bit word: ticks in bits 0-61, kind in bits 62-63.
 inline constexpr int kDateTimeKindShift = 62;
 inline constexpr std::uint64_t kDateTimeTicksMask = (std::uint64_t{1} << 62) - 1;
+// The kind bits of a local time in the hour that repeats when daylight saving ends.
+inline constexpr std::uint8_t kDateTimeKindLocalAmbiguousDst = 3;
 
 }  // namespace engine::nrbf::wire

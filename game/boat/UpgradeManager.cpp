@@ -1,6 +1,7 @@
 #include "game/boat/UpgradeManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/render/Animator.h"
 #include "game/boat/PlayerMovement.h"
@@ -23,6 +24,21 @@ int32_t MaxRank(const std::vector<int32_t>& prices, const std::vector<int32_t>& 
   return static_cast<int32_t>(std::min(prices.size(), table.size())) - 1;
 }
 
+// A table value computed in 64 bits, within the 32 bits the table holds.
+int32_t TableValue(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+// Takes a rank to 0..last, with a warning naming its record member.
+void KeepRank(int32_t& rank, int32_t last, const char* member) {
+  const int32_t sound = std::clamp(rank, 0, std::max(last, 0));
+  if (sound == rank) return;
+  Debug::LogWarning(Format("Save {0}: {1} {2} is outside its ranks 0..{3}; using {4}",
+                           SaveLoadManager::SavePath(), member, rank, std::max(last, 0), sound));
+  rank = sound;
+}
+
 void ShowOnly(const std::vector<Ref<GameObject>>& models, int32_t index) {
   for (std::size_t i = 0; i < models.size(); ++i)
     if (GameObject* m = models[i].get()) m->SetActive(static_cast<int32_t>(i) == index);
@@ -34,19 +50,33 @@ void UpgradeManager::Init() {
   collectorSizePrices = Tuning::List(TuningKey::CapacityCosts);
   shipSpeedPrices = Tuning::List(TuningKey::SpeedCosts);
   // Odd ranks get one unit less than the plain line: 10, 12, 16, 18, ... by default.
-  const int32_t s = Tuning::Int(TuningKey::CapacityStart);
-  const int32_t d = Tuning::Int(TuningKey::CapacityIncrement);
+  const int64_t s = Tuning::Int(TuningKey::CapacityStart);
+  const int64_t d = Tuning::Int(TuningKey::CapacityIncrement);
   for (std::size_t i = 0; i < collectorSizes.size(); ++i) {
-    const auto k = static_cast<int32_t>(i);
-    collectorSizes[i] = s + k * d - (k % 2);
+    const auto k = static_cast<int64_t>(i);
+    collectorSizes[i] = TableValue(s + k * d - (k % 2));
   }
-  const int32_t speedStart = Tuning::Int(TuningKey::SpeedStart);
-  const int32_t speedStep = Tuning::Int(TuningKey::SpeedIncrement);
+  const int64_t speedStart = Tuning::Int(TuningKey::SpeedStart);
+  const int64_t speedStep = Tuning::Int(TuningKey::SpeedIncrement);
   for (std::size_t i = 0; i < shipSpeeds.size(); ++i)
-    shipSpeeds[i] = speedStart + static_cast<int32_t>(i) * speedStep;
+    shipSpeeds[i] = TableValue(speedStart + static_cast<int64_t>(i) * speedStep);
+}
+
+void UpgradeManager::ClampRanks() {
+  // The tables bound what a rank can be; a shorter price list only ends the purchases,
+  // so a rank bought under a longer one is kept.
+  const auto lastSize = static_cast<int32_t>(collectorSizes.size()) - 1;
+  const auto lastSpeed = static_cast<int32_t>(shipSpeeds.size()) - 1;
+  KeepRank(PlayerShip::shipSizeRank, lastSize, "shipSizeRank");
+  KeepRank(PlayerShip::shipSpeedRank, lastSpeed, "shipSpeedRank");
+  // Every upgrade of either track adds one to the ship's rank, so it is never above the
+  // two together.
+  KeepRank(PlayerShip::shipRank, PlayerShip::shipSizeRank + PlayerShip::shipSpeedRank, "shipRank");
 }
 
 void UpgradeManager::OnBuildLevel(BaseLevel* level) {
+  // Before the new level's boat reads the ranks.
+  ClampRanks();
   // The boat of the new level, as the level found it when it was built.
   PlayerShip* ship = level ? level->GetComponentInChildren<PlayerShip>() : nullptr;
   if (!ship) return;

@@ -76,6 +76,12 @@ class UpgradeManager : public Singleton<UpgradeManager>, public IManager {
   void UpgradeShipSpeedWithAd();
   void CheatButton();
 
+  // Takes the ranks in the game data (a loaded record's) into their tables, 0 to the
+  // last rank of the track's table, with a warning naming each member changed; the
+  // ship's rank to 0 up to the two track ranks together. Each level build runs it
+  // before the boat reads the ranks.
+  void ClampRanks();
+
   bool CollectorFullyUpgraded() const;
   bool SpeedFullyUpgraded() const;
   // The lock rule for a track at `rank` on the current map.

@@ -1,5 +1,7 @@
 #include "game/core/CurrencyManager.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "game/core/GameData.h"
@@ -19,15 +21,35 @@ const char* CurrencyTypeName(CurrencyType type) {
   return "Unknown";
 }
 
+namespace {
+constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+
+int32_t Saturated(int64_t v) {
+  return static_cast<int32_t>(std::clamp(v, kMin, kMax));
+}
+}  // namespace
+
+void CurrencyManager::MoveBalance(int32_t& balanceOf, int32_t target, CurrencyType type) {
+  // From near one limit to near the other the change does not fit one announcement: it
+  // goes in steps, each balance between them announced, so no listener's running sum
+  // of announced amounts leaves 32 bits.
+  for (;;) {
+    const int64_t step = std::clamp(int64_t{target} - balanceOf, kMin, kMax);
+    Transaction.Invoke(static_cast<int32_t>(step), type);
+    balanceOf = static_cast<int32_t>(balanceOf + step);
+    if (balanceOf == target) return;
+    BalanceChanged.Invoke(balanceOf, type);
+  }
+}
+
 void CurrencyManager::Init() {
   Listen(GameData::StatsLoaded, [this](const PlayerStats& stats) { OnStatsLoaded(stats); });
 }
 
 void CurrencyManager::OnStatsLoaded(const PlayerStats& stats) {
-  Transaction.Invoke(stats.Balance - balance, CurrencyType::Cash);
-  balance = stats.Balance;
-  Transaction.Invoke(stats.BalanceCoin - balance_coin, CurrencyType::Coin);
-  balance_coin = stats.BalanceCoin;
+  MoveBalance(balance, stats.Balance, CurrencyType::Cash);
+  MoveBalance(balance_coin, stats.BalanceCoin, CurrencyType::Coin);
   BalanceChanged.Invoke(balance, CurrencyType::Cash);
   BalanceChanged.Invoke(balance_coin, CurrencyType::Coin);
   // The only place where the saved ship ranks enter the game.
@@ -45,28 +67,21 @@ bool CurrencyManager::HasEnoughBalance(int32_t amount, CurrencyType currencyType
   }
 }
 
+void CurrencyManager::Change(int64_t amount, CurrencyType currencyType) {
+  int32_t* b = currencyType == CurrencyType::Coin   ? &balance_coin
+               : currencyType == CurrencyType::Cash ? &balance
+                                                    : nullptr;
+  if (!b) return;
+  MoveBalance(*b, Saturated(*b + amount), currencyType);
+  BalanceChanged.Invoke(*b, currencyType);
+}
+
 void CurrencyManager::Gain(int32_t gainedAmount, CurrencyType currencyType) {
-  if (currencyType == CurrencyType::Coin) {
-    Transaction.Invoke(gainedAmount, currencyType);
-    balance_coin += gainedAmount;
-    BalanceChanged.Invoke(balance_coin, CurrencyType::Coin);
-  } else if (currencyType == CurrencyType::Cash) {
-    Transaction.Invoke(gainedAmount, currencyType);
-    balance += gainedAmount;
-    BalanceChanged.Invoke(balance, CurrencyType::Cash);
-  }
+  Change(gainedAmount, currencyType);
 }
 
 void CurrencyManager::Spend(int32_t spentAmount, CurrencyType currencyType) {
-  if (currencyType == CurrencyType::Coin) {
-    Transaction.Invoke(-spentAmount, currencyType);
-    balance_coin -= spentAmount;
-    BalanceChanged.Invoke(balance_coin, CurrencyType::Coin);
-  } else if (currencyType == CurrencyType::Cash) {
-    Transaction.Invoke(-spentAmount, currencyType);
-    balance -= spentAmount;
-    BalanceChanged.Invoke(balance, CurrencyType::Cash);
-  }
+  Change(-int64_t{spentAmount}, currencyType);
   SaveLoadManager::Save();
 }
 
@@ -86,9 +101,10 @@ const SpriteRef& CurrencyManager::GetCurrencyIcon(CurrencyType currencyType) con
 }
 
 void CurrencyManager::SetTutorialMoney() {
-  Transaction.Invoke(-balance, CurrencyType::Cash);
-  balance = 0;
-  Gain(200, CurrencyType::Cash);
+  // One announcement of the whole change (the old balance taken away and the 200
+  // given), so a balance near the lower limit does not add up past 32 bits.
+  MoveBalance(balance, kTutorialCash, CurrencyType::Cash);
+  BalanceChanged.Invoke(balance, CurrencyType::Cash);
 }
 
 }  // namespace game

@@ -68,6 +68,10 @@ struct GameData {
   static void Reset();
   // Takes a record into the values: a record of the running version as it stands,
   // one of another version through the migration rules; both make a new player record.
+  // A member the game cannot hold (a map with no level, a negative LevelId, paid
+  // amounts that are not numbers, areas no map has, a flag other than 0 or 1) is taken
+  // to the nearest value it can, with a warning naming the member; the ranks are
+  // bounded by their tables once those are known (UpgradeManager::ClampRanks).
   static void LoadRecord(const Save& record);
   // The record a write stores now: these values, the running version and the live
   // balances.

@@ -101,7 +101,7 @@ std::vector<int32_t> MapData::AreaPaidAmounts(int32_t m) {
 }
 
 void MapData::UnlockMap() {
-  unlockedMapId = std::min(unlockedMapId + 1, 3);
+  unlockedMapId = std::min(unlockedMapId, kLastMap - 1) + 1;
   OnUnlockMap.Invoke();
   SaveLoadManager::Save();
 }

@@ -15,6 +15,10 @@ namespace game {
 // in the process-wide game data; the save file stores and restores them.
 struct MapData {
   static constexpr int32_t areaCounts[5] = {7, 7, 7, 6, 7};
+  // The maps with a level: 0 to kLastMap (and -1, the tutorial).
+  static constexpr int32_t kLastMap = 3;
+  // Paid amounts per map in PaidAmounts: one per area after the first.
+  static constexpr int32_t kPaidAreas = 6;
   static inline int32_t& area_cleared_bitmask = gameData.map.area_cleared_bitmask;
   static inline int32_t& area_unlocked_bitmask = gameData.map.area_unlocked_bitmask;
   static constexpr const char* kInitialPaidAmounts = GameData::kInitialPaidAmounts;

@@ -52,7 +52,7 @@ nrbf::Value ToValue(int32_t v) {
   return v;
 }
 nrbf::Value ToValue(const DateTime& d) {
-  return nrbf::DateTimeValue{d.Ticks(), static_cast<uint8_t>(d.Kind())};
+  return SaveCodec::ToDateValue(d);
 }
 
 void FromValue(const nrbf::Value& v, std::optional<std::string>& out) {
@@ -62,8 +62,7 @@ void FromValue(const nrbf::Value& v, int32_t& out) {
   out = std::get<int32_t>(v);
 }
 void FromValue(const nrbf::Value& v, DateTime& out) {
-  const auto& d = std::get<nrbf::DateTimeValue>(v);
-  out = DateTime(d.ticks, static_cast<DateTimeKind>(d.kind));
+  out = SaveCodec::FromDateValue(std::get<nrbf::DateTimeValue>(v));
 }
 
 bool Same(const std::optional<std::string>& a, const std::optional<std::string>& b) {
@@ -72,9 +71,12 @@ bool Same(const std::optional<std::string>& a, const std::optional<std::string>&
 bool Same(int32_t a, int32_t b) {
   return a == b;
 }
-// Dates compare with their kind: a local and a universal date of equal ticks differ.
+// Dates compare with their kind bits: a local and a universal date of equal ticks differ,
+// and so do a plain local one and one marked as in the repeated daylight-saving hour,
+// since the file tells them apart.
 bool Same(const DateTime& a, const DateTime& b) {
-  return a.Ticks() == b.Ticks() && a.Kind() == b.Kind();
+  return a.Ticks() == b.Ticks() && a.Kind() == b.Kind() &&
+         a.IsAmbiguousDaylightSavingTime() == b.IsAmbiguousDaylightSavingTime();
 }
 }  // namespace
 
@@ -92,6 +94,15 @@ bool Save::operator==(const Save& o) const {
   for (const SaveMember& m : SaveMembers())
     if (!std::visit([&](auto p) { return Same(this->*p, o.*p); }, m.field)) return false;
   return true;
+}
+
+nrbf::DateTimeValue SaveCodec::ToDateValue(const DateTime& d) {
+  return nrbf::DateTimeValue{d.Ticks(), static_cast<uint8_t>(d.Kind()),
+                             d.IsAmbiguousDaylightSavingTime()};
+}
+
+DateTime SaveCodec::FromDateValue(const nrbf::DateTimeValue& v) {
+  return DateTime(v.ticks, static_cast<DateTimeKind>(v.kind), v.ambiguousDst);
 }
 
 std::vector<nrbf::Value> SaveCodec::ToValues(const Save& s) {

@@ -58,6 +58,10 @@ struct SaveCodec {
   static const engine::nrbf::ClassSchema& Schema();
   static std::vector<engine::nrbf::Value> ToValues(const Save& save);
   static Save FromValues(const std::vector<engine::nrbf::Value>& values);
+  // One date member's value in the file and back: ticks, kind and the mark of a local
+  // time in the repeated daylight-saving hour, all kept.
+  static engine::nrbf::DateTimeValue ToDateValue(const DateTime& date);
+  static DateTime FromDateValue(const engine::nrbf::DateTimeValue& value);
   static std::vector<uint8_t> Encode(const Save& save);
   // Throws engine::nrbf::FormatError (a std::runtime_error) on anything that is not
   // exactly such a record.

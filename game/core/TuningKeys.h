@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,14 +38,22 @@ struct TuningEntry {
   const char* name;  // the service's key, letter for letter
   TuningType type;
   const char* defaultValue;  // as text; lists are comma-separated decimal integers
+  // The values the game can play with, bounds included: the value's for an Int or a
+  // Float, each element's for a List (unused for a Bool).
+  double min;
+  double max;
+  std::size_t maxLength;  // a List's most elements (0 for the other types)
+  // Keys this one may not exceed (a minimum and the maxima it is the floor of).
+  std::vector<TuningKey> notAbove;
 };
 
 const TuningEntry& TuningInfo(TuningKey key);
 const std::vector<TuningEntry>& AllTuningKeys();
 
 // Reads through the remote-configuration service; a missing key gives the table's
-// default. A malformed value is rejected with a warning naming the key, and the
-// reader gets the default.
+// default. A malformed value, or one outside the key's range in the table (or above a
+// key it may not exceed), is rejected with a warning naming the key, and the reader
+// gets the default. The table's own defaults are taken as they are.
 struct Tuning {
   static int32_t Int(TuningKey key);
   static float Float(TuningKey key);

@@ -34,18 +34,18 @@ void LevelManager::OnGameStateChanged(GameState gameState) {
 }
 
 void LevelManager::SetCurrentLevel(int index, bool fromMap) {
-  MapData::mapId = index;
-  if (BaseLevel* old = CurrentLevel.get()) old->UnLoad();
   const Prefab* prefab = nullptr;
   if (index == -1) {
     prefab = &tutorialLevel;
   } else if (index >= 0 && static_cast<std::size_t>(index) < LevelPrefabs.size()) {
     prefab = &LevelPrefabs[static_cast<std::size_t>(index)];
   } else {
+    // The current level and map stay, so no save records a map the game cannot build.
     Debug::LogError(Format("LevelManager: there is no level template for map {0}", index));
-    CurrentLevel = nullptr;
     return;
   }
+  MapData::mapId = index;
+  if (BaseLevel* old = CurrentLevel.get()) old->UnLoad();
   GameObject* go = prefab->build ? Instantiate(*prefab) : nullptr;
   BaseLevel* level = go ? go->GetComponent<BaseLevel>() : nullptr;
   if (!level) {
@@ -88,7 +88,9 @@ void LevelManager::OnLevelEnded(LevelEndStatus endStatus, int levelid) {
 
 void LevelManager::AreaCleared(int areaNumber) {
   if (MapData::mapId == -1) return;
-  int bit = (MapData::mapId * 8 + areaNumber - 1) & 31;
+  // Unsigned, so a map or area number far out of range wraps instead of overflowing.
+  const uint32_t bit =
+      (static_cast<uint32_t>(MapData::mapId) * 8u + static_cast<uint32_t>(areaNumber) - 1u) & 31u;
   MapData::area_cleared_bitmask =
       static_cast<int32_t>(static_cast<uint32_t>(MapData::area_cleared_bitmask) | (1u << bit));
   SaveLoadManager::Save();
@@ -96,7 +98,8 @@ void LevelManager::AreaCleared(int areaNumber) {
 
 void LevelManager::AreaUnlocked(int areaIndex) {
   if (MapData::mapId == -1) return;
-  int bit = (MapData::mapId * 8 + areaIndex) & 31;
+  const uint32_t bit =
+      (static_cast<uint32_t>(MapData::mapId) * 8u + static_cast<uint32_t>(areaIndex)) & 31u;
   MapData::area_unlocked_bitmask =
       static_cast<int32_t>(static_cast<uint32_t>(MapData::area_unlocked_bitmask) | (1u << bit));
   SaveLoadManager::Save();

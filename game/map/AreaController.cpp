@@ -1,5 +1,7 @@
 #include "game/map/AreaController.h"
 
+#include <algorithm>
+
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Text.h"
 #include "game/core/CurrencyManager.h"
@@ -10,6 +12,31 @@
 #include "game/services/AnalyticsManager.h"
 
 namespace game {
+
+namespace {
+// Paid amounts run from 0 to their area's price; a loaded one outside is taken to the
+// nearer end, with a warning naming the member, and the map model keeps the result.
+void KeepPaidWithinPrices(std::vector<int32_t>& paid, const std::vector<int32_t>& prices) {
+  bool changed = false;
+  for (std::size_t j = 0; j < paid.size() && j < prices.size(); ++j) {
+    const int32_t sound = std::clamp(paid[j], 0, std::max(prices[j], 0));
+    if (sound == paid[j]) continue;
+    Debug::LogWarning(
+        Format("Save {0}: PaidAmounts of map {1} holds {2} for area {3}, outside its price 0..{4}; "
+               "using {5}",
+               SaveLoadManager::SavePath(), MapData::mapId, paid[j], j + 1, prices[j], sound));
+    paid[j] = sound;
+    changed = true;
+  }
+  if (!changed) return;
+  std::string text;
+  for (std::size_t j = 0; j < paid.size(); ++j) {
+    if (j) text += ' ';
+    text += std::to_string(paid[j]);
+  }
+  MapData::SetPaidAmounts(text);
+}
+}  // namespace
 
 void AreaController::Init() {
   areaPaidAmounts = MapData::AreaPaidAmounts(MapData::mapId);
@@ -28,7 +55,7 @@ void AreaController::SetLabel(std::size_t j) {
   if (j >= areaPriceTexts.size() || j >= areaPrices.size()) return;
   if (engine::Text* label = areaPriceTexts[j].get()) {
     const int32_t paid = j < areaPaidAmounts.size() ? areaPaidAmounts[j] : 0;
-    label->text = std::to_string(areaPrices[j] - paid);
+    label->text = std::to_string(int64_t{areaPrices[j]} - paid);
   }
 }
 
@@ -115,6 +142,7 @@ void AreaController::DisableUnlockCamera() {
 
 void AreaController::SetAreaPrices() {
   areaPrices = Tuning::List(TuningKey::AreaCosts);
+  KeepPaidWithinPrices(areaPaidAmounts, areaPrices);
   for (std::size_t j = 0; j < areaPriceTexts.size(); ++j) SetLabel(j);
 }
 

@@ -1,5 +1,7 @@
 #include "game/map/Collectible.h"
 
+#include <algorithm>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -98,8 +100,10 @@ void Collectible::CollectTrash(Transform* collectorCollider, const Vector3& loca
 
 void Collectible::Trash() {
   if (trashed_) return;
-  const int32_t capacity = Tuning::Int(TuningKey::CapacityStart) +
-                           Tuning::Int(TuningKey::CapacityIncrement) * gameData.ranks.shipSizeRank;
+  // In 64 bits: the rank is whatever the game data holds, and a hold has no room below 0.
+  const int64_t capacity = std::max<int64_t>(
+      0, int64_t{Tuning::Int(TuningKey::CapacityStart)} +
+             int64_t{Tuning::Int(TuningKey::CapacityIncrement)} * gameData.ranks.shipSizeRank);
   engine::Pool::Despawn(gameObject(), Time::deltaTime() * 2.0f * static_cast<float>(capacity));
   if (SpawnManager* s = spawnedFrom.get()) s->SpawnNewTrash();
   trashed_ = true;

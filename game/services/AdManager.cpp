@@ -78,14 +78,8 @@ void AdManager::LoadAdUnits() {
 
 void AdManager::InterstitialSetup() {
   _ignoredInterstitial = Tuning::Int(TuningKey::IgnoredInterstitial);
+  // The tuning table keeps the interval positive: a non-positive one is rejected there.
   _LoopInterstitial = Tuning::Int(TuningKey::TrashInterstitial);
-  if (_LoopInterstitial <= 0) {
-    // An interval of zero would offer an interstitial the moment the last one closes.
-    const TuningEntry& e = TuningInfo(TuningKey::TrashInterstitial);
-    Debug::LogWarning(Format("AdManager: {0} = {1} is not a positive interval; using {2}", e.name,
-                             _LoopInterstitial, e.defaultValue));
-    _LoopInterstitial = std::stoi(e.defaultValue);
-  }
   ignoredTime_ = StartCoroutine(IgnoredTime());
 }
 

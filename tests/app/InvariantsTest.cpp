@@ -182,6 +182,19 @@ INSTANTIATE_TEST_SUITE_P(Sessions, RealPlayTest,
                                            RealPlay{"MapZero", false, "[0, 1]", 2.5, 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The spawner keeps its pending count to itself, and nothing in the game can take it
+// below zero; to break it anyway the test names the member in an explicit
+// instantiation, the one place where access is not checked.
+struct PendingOf {
+  using Member = int32_t game::SpawnManager::*;
+  friend Member PendingMember(PendingOf);
+};
+template <PendingOf::Member M>
+struct PendingAccess {
+  friend PendingOf::Member PendingMember(PendingOf) { return M; }
+};
+template struct PendingAccess<&game::SpawnManager::pending_>;
+
 // One way of breaking the game behind its back: what to do, what the checker must say
 // within `frames` frames, and how to put things right again.
 struct Corruption {
@@ -227,6 +240,7 @@ TEST_F(InvariantsTest, EachCorruptionIsReported) {
   auto writeFile = [&](const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   };
+  int32_t pendingOffset = 0;
   const std::string areaRe = "^spawner area " + std::to_string(area->areaNumber) + ": count ";
 
   const std::vector<Corruption> table = {
@@ -294,6 +308,34 @@ TEST_F(InvariantsTest, EachCorruptionIsReported) {
          return Matcher<std::string>(EndsWith(name(parked) + " is parked outside the pool root"));
        },
        [&] { parked->transform()->SetParent(engine::Pool::Root(), false); }},
+      {"spawner with fewer than no replacements pending", InvariantChecker::kScanFrames,
+       [&] {
+         // Below zero by 3 whatever replacements start or end meanwhile.
+         pendingOffset = area->pendingReplacements() + 3;
+         area->*PendingMember(PendingOf{}) -= pendingOffset;
+         return Matcher<std::string>(ContainsRegex("^spawner area " +
+                                                   std::to_string(area->areaNumber) +
+                                                   ": -[0-9]+ pending replacements$"));
+       },
+       [&] { area->*PendingMember(PendingOf{}) += pendingOffset; }},
+      {"save file deleted", InvariantChecker::kSaveCheckFrames,
+       [&] {
+         fs::remove(path);
+         return Matcher<std::string>(StrEq("save: " + path + " is missing"));
+       },
+       [] { game::SaveLoadManager::Save(); }},
+      {"save file that cannot be read", InvariantChecker::kSaveCheckFrames,
+       [&] {
+         // A folder in the file's place: there is something, and reading it fails.
+         fs::remove(path);
+         fs::create_directories(path);
+         return Matcher<std::string>(AllOf(StartsWith("save: " + path + " cannot be read: "),
+                                           HasSubstr("Cannot read '" + path + "'")));
+       },
+       [&] {
+         fs::remove_all(path);
+         game::SaveLoadManager::Save();
+       }},
       {"save file overwritten with garbage", InvariantChecker::kSaveCheckFrames,
        [&] {
          writeFile("garbage");

@@ -185,5 +185,53 @@ TEST_F(UnlockTest, LeavingStoresThePaidAmountsInTheMapModel) {
   EXPECT_EQ(MapData::PaidAmounts, "0 0 0 0 0 0\n0 0 0 0 0 0\n20 0 0 0 0 0\n0 0 0 0 0 0");
 }
 
+// The instalments at a real pay zone, step by step. The trigger reports the boat after
+// the updates of the first fixed step, so the zone's timer counts down from 1.5 s by
+// 0.02 s from the second step on; in float it is still a hair above zero after 75 steps,
+// and the 76th (step 77) is the zone's first call, at -0.02. The controller's own gate
+// takes every second call, from that one, so the zone pays from step 78 every second
+// step, at timers -0.04, -0.08, ...: 2 - 10 x timer is 2.4, 2.8, 3.2, 3.6, 4.0, ..., each
+// a hair below the tenth, rounded to the nearest whole amount.
+TEST_F(UnlockTest, APayZonePaysRoundedInstalmentsEverySecondStep) {
+  MapData::mapId = 0;
+  Make();
+  GameObject* zone = GameObject::Create("PayZone", ac->areas[0]->transform());
+  auto* trigger = zone->AddComponent<engine::BoxCollider>();
+  trigger->set_isTrigger(true);
+  trigger->set_size({4, 2, 4});
+  GameObject::Create("Active", zone->transform());
+  GameObject::Create("Inactive", zone->transform());
+  zone->AddComponent<AreaUnlocker>()->OnClear(1);
+  GameObject* boat = GameObject::Create("Boat");
+  boat->set_tag("Player");
+  boat->transform()->set_position({20, 0, 0});
+  boat->AddComponent<engine::Rigidbody>()->set_isKinematic(true);
+  boat->AddComponent<engine::BoxCollider>();
+  CurrencyManager* money = CurrencyManager::Instance();
+  money->balance = 1000;
+  engine::World::Get().Tick(0.02f);  // the zone and the boat start away from each other
+
+  boat->transform()->set_position({0, 0, 0});
+  std::vector<int> spent;  // in each fixed step from here
+  for (int i = 0; i < 111; ++i) {
+    const int before = money->Balance();
+    engine::World::Get().Tick(0.02f);  // one fixed step
+    spent.push_back(before - money->Balance());
+  }
+  // The steps that paid (from 0) and what each paid.
+  std::vector<int> steps, amounts;
+  for (std::size_t i = 0; i < spent.size(); ++i)
+    if (spent[i] != 0) {
+      steps.push_back(static_cast<int>(i));
+      amounts.push_back(spent[i]);
+    }
+  std::vector<int> everySecond;
+  for (int i = 77; i < 111; i += 2) everySecond.push_back(i);
+  EXPECT_EQ(steps, everySecond);
+  EXPECT_EQ(amounts, (std::vector<int>{2, 3, 3, 4, 4, 4, 5, 5, 6, 6, 6, 7, 7, 8, 8, 8, 9}));
+  EXPECT_EQ(ac->paidAmounts()[0], 95);
+  EXPECT_EQ(label->text, "105");
+}
+
 }  // namespace
 }  // namespace game::test

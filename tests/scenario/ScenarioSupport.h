@@ -20,11 +20,8 @@ struct RunResult {
   std::string out;  // standard output and error together
 };
 
-// Runs the tidytides executable with a shell command line tail.
-inline RunResult RunGame(const std::string& args, const std::string& stdinFile = "") {
-  std::string cmd = std::string(TT_EXE) + " " + args;
-  if (!stdinFile.empty()) cmd += " < '" + stdinFile + "'";
-  cmd += " 2>&1";
+// Runs a shell command line and collects its output.
+inline RunResult RunShell(const std::string& cmd) {
   RunResult r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -34,6 +31,13 @@ inline RunResult RunGame(const std::string& args, const std::string& stdinFile =
   int st = ::pclose(p);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
+}
+
+// Runs the tidytides executable with a shell command line tail.
+inline RunResult RunGame(const std::string& args, const std::string& stdinFile = "") {
+  std::string cmd = std::string(TT_EXE) + " " + args;
+  if (!stdinFile.empty()) cmd += " < '" + stdinFile + "'";
+  return RunShell(cmd + " 2>&1");
 }
 
 inline std::vector<nlohmann::json> ReadTrace(const fs::path& file) {

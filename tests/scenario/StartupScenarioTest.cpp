@@ -107,5 +107,107 @@ TEST_F(ScenarioTest, TheSaveInspectorWritesAFileTheGameLoadsAndDumpsItBack) {
   EXPECT_NE(bad.out.find("LevelId"), std::string::npos) << bad.out;
 }
 
+// Every whole-number member takes a 32-bit signed value and nothing else; the parser
+// holds a number from 0 up unsigned, so 2^64 - 1 once went into the file as -1.
+TEST_F(ScenarioTest, TheSaveInspectorRejectsWholeNumbersOutsideTheMembersType) {
+  struct Case {
+    const char* member;
+    const char* value;  // as JSON text
+    int status;
+    int32_t written;  // the value dumped back, when written
+  } cases[] = {
+      {"Balance", "18446744073709551615", 2, 0},
+      {"Balance", "9223372036854775808", 2, 0},
+      {"BalanceCoin", "2147483648", 2, 0},
+      {"LevelId", "-2147483649", 2, 0},
+      {"shipSizeRank", "1e3", 2, 0},
+      {"Balance", "2147483647", 0, 2147483647},
+      {"Balance", "-2147483648", 0, -2147483647 - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.member) + " = " + c.value);
+    json record = BaseSaveRecord();
+    record[c.member] = "@";
+    std::string text = record.dump();
+    text.replace(text.find("\"@\""), 3, c.value);
+    const fs::path input = dir / "in.json";
+    std::ofstream(input) << text;
+    const fs::path save = dir / "out.dat";
+    fs::remove(save);
+    RunResult w = RunGame("save write '" + save.string() + "'", input.string());
+    EXPECT_EQ(w.status, c.status) << w.out;
+    if (c.status != 0) {
+      EXPECT_NE(w.out.find(std::string("'") + c.member + "'"), std::string::npos) << w.out;
+      EXPECT_FALSE(fs::exists(save));
+      continue;
+    }
+    RunResult d = RunGame("save dump '" + save.string() + "'");
+    ASSERT_EQ(d.status, 0) << d.out;
+    EXPECT_EQ(json::parse(d.out)[c.member], c.written);
+  }
+}
+
+// A record and tuning values the game cannot hold: the game reports each, plays on
+// sound values for half a minute without breaking a rule, and saves sound values.
+TEST_F(ScenarioTest, HostileSaveAndTuningValuesAreReportedAndTheGamePlaysOn) {
+  json record = BaseSaveRecord();
+  record["Balance"] = 2147483647 - 5;
+  record["LevelId"] = -100;
+  record["AudioMode"] = 9;
+  record["shipRank"] = 2147483647;
+  record["shipSpeedRank"] = -7;
+  record["shipSizeRank"] = 2147483647;
+  record["PaidAmounts"] = "x y\nzz";
+  record["cleared"] = 0x80;
+  record["unlocked"] = (-2147483647 - 1) | 0b10;  // area 1 of map 0 and no area
+  record["unlockedMapId"] = 0;
+  record["mapId"] = 99;
+  WriteSave(record);
+  std::string areaCosts = "1";
+  for (int i = 1; i < 100000; ++i) areaCosts += ",1";
+  const json remote = {{"_CashValue", 2147483647},
+                       {"_CapacityStart", -10},
+                       {"_CapacityIncrement", 2147483600},
+                       {"_SpeedIncrement", 2147483600},
+                       {"_CapacityCosts", "-100,-100,-100"},
+                       {"_TrashCount", 10000000},
+                       {"_BigTrashPercent", 1.5},
+                       {"_NeededPercent", -1},
+                       {"_MinumumTrashCount", 450},
+                       {"_AreaCosts", areaCosts}};
+  const fs::path config = dir / "remote.json";
+  std::ofstream(config) << remote.dump();
+  const fs::path trace = dir / "t.jsonl";
+  RunResult r = RunGame("--headless --autoplay --invariants --seconds 30 --trace '" +
+                        trace.string() + "' --remote-config '" + config.string() + "' " + Data());
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 4000);
+  std::string warnings;
+  int sales = 0;
+  for (const json& l : ReadTrace(trace)) {
+    if (l["event"] == "log" && l["severity"] == "warning")
+      warnings += l["message"].get<std::string>() + "\n";
+    // Cash near the upper limit stays there: it never wraps round to a negative balance.
+    if (l["event"] == "balance" && l["currency"] == "Cash") {
+      EXPECT_GT(l["value"].get<int64_t>(), 2147483647 - 200000) << l.dump();
+      sales += l["change"].get<int64_t>() > 0;
+    }
+  }
+  EXPECT_GT(sales, 0);
+  for (const char* named :
+       {"LevelId -100", "AudioMode 9", "shipRank 2147483647", "shipSpeedRank -7",
+        "shipSizeRank 2147483647", "PaidAmounts \"x y", "cleared 0x00000080", "unlocked 0x80000002",
+        "mapId 99", "_CashValue", "_CapacityStart", "_CapacityIncrement", "_SpeedIncrement",
+        "_CapacityCosts", "_TrashCount", "_BigTrashPercent", "_NeededPercent", "_MinumumTrashCount",
+        "_AreaCosts"})
+    EXPECT_NE(warnings.find(named), std::string::npos) << named << "\n" << warnings;
+  const json saved = ReadSave();
+  EXPECT_EQ(saved["mapId"], 0);
+  EXPECT_EQ(saved["shipSizeRank"], 15);
+  // Upgrades bought on the way raise both.
+  EXPECT_EQ(saved["shipRank"], 15 + saved["shipSpeedRank"].get<int>());
+  EXPECT_EQ(saved["unlocked"].get<int32_t>() & 0x01010101, 0x01010101);
+  EXPECT_GT(saved["Balance"].get<int64_t>(), 2147483647 - 200000);
+}
+
 }  // namespace
 }  // namespace scenario

@@ -49,6 +49,54 @@ TEST(DateTime, BinaryRawKeepsTicksAndKindAndIsoRoundTrips) {
   EXPECT_FALSE(DateTime::TryParseIso("2026-01-01 00:00:00", parsed));
 }
 
+// The wire's kind 3 is a local time in the hour that repeats when daylight saving ends.
+// It reads as Local for every purpose and keeps its two bits, as .NET's DateTime does.
+TEST(DateTime, BinaryRawKeepsAllFourKindsAndKindThreeIsLocal) {
+  struct Case {
+    uint64_t raw;
+    DateTimeKind kind;
+  };
+  const uint64_t max = static_cast<uint64_t>(DateTime::MaxTicks);
+  const Case cases[] = {
+      {0, DateTimeKind::Unspecified},
+      {max, DateTimeKind::Unspecified},
+      {uint64_t{1} << 62, DateTimeKind::Utc},
+      {max | uint64_t{1} << 62, DateTimeKind::Utc},
+      {uint64_t{2} << 62, DateTimeKind::Local},
+      {max | uint64_t{2} << 62, DateTimeKind::Local},
+      {uint64_t{3} << 62, DateTimeKind::Local},
+      {max | uint64_t{3} << 62, DateTimeKind::Local},
+      {639'335'502'001'234'567ull | uint64_t{3} << 62, DateTimeKind::Local},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    const DateTime d = DateTime::FromBinaryRaw(c.raw);
+    EXPECT_EQ(d.Ticks(), static_cast<int64_t>(c.raw & ((uint64_t{1} << 62) - 1)));
+    EXPECT_EQ(d.Kind(), c.kind);
+    EXPECT_EQ(d.ToBinaryRaw(), c.raw);
+  }
+}
+
+TEST(DateTime, AnAmbiguousLocalTimeComputesAsLocal) {
+  // 2026-11-01 01:30, the repeated hour in New York.
+  const DateTime plain(2026, 11, 1, 1, 30, 0, DateTimeKind::Local);
+  const DateTime ambiguous = DateTime::FromBinaryRaw(plain.ToBinaryRaw() | uint64_t{3} << 62);
+  EXPECT_EQ(ambiguous.Kind(), DateTimeKind::Local);
+  EXPECT_EQ(ambiguous, plain);
+  EXPECT_LT(ambiguous, plain.AddTicks(1));
+  EXPECT_GT(ambiguous, plain.AddTicks(-1));
+  EXPECT_EQ(ambiguous - plain, TimeSpan::Zero);
+  EXPECT_EQ(ambiguous.ToIsoString(), "2026-11-01T01:30:00.0000000");
+  EXPECT_EQ(ambiguous.Hour(), 1);
+  EXPECT_EQ(ambiguous.AddDays(1), DateTime(2026, 11, 2, 1, 30, 0));
+  EXPECT_EQ(ambiguous.Date(), DateTime(2026, 11, 1));
+  // As in .NET, arithmetic and Date() keep the kind bits they started from.
+  EXPECT_EQ(ambiguous.AddDays(1).ToBinaryRaw() >> 62, 3u);
+  EXPECT_EQ(ambiguous.Date().ToBinaryRaw() >> 62, 3u);
+  EXPECT_EQ(ambiguous.AddTicks(DateTime::MaxTicks).ToBinaryRaw() >> 62, 3u);
+  EXPECT_EQ(plain.AddDays(1).ToBinaryRaw() >> 62, 2u);
+}
+
 TEST(TimeSpan, FormatsTheWayTheLabelsNeed) {
   TimeSpan span = TimeSpan(1, 23, 59, 30);
   EXPECT_EQ(span.ToString("hh\\:mm"), "23:59");  // hours of the span, without its days

@@ -65,6 +65,17 @@ public static class Program {
       Console.WriteLine(Enc(s.D));
       return 0;
     }
+    if (a[0] == "copy") {  // copy IN OUT: reads IN and writes what it read to OUT
+      Sample s;
+      try {
+        using (var f = File.OpenRead(a[1])) s = (Sample)new BinaryFormatter().Deserialize(f);
+      } catch (Exception e) {
+        Console.WriteLine("refused: " + e.GetType().FullName + ": " + e.Message);
+        return 3;
+      }
+      Save(a[2], s);
+      return 0;
+    }
     if (a[0] == "local-from-utc") {  // local-from-utc FILE UTCTICKS: prints the local ticks
       var s = new Sample();
       s.C = new DateTime(long.Parse(a[2]), DateTimeKind.Utc).ToLocalTime();
@@ -272,6 +283,109 @@ TEST_F(NrbfMonoTool, AmbiguousLocalTimeIsWrittenWithKindThreeAndReadAsLocal) {
   const auto& date = std::get<DateTimeValue>(read.values[2]);
   EXPECT_EQ(date.ticks, localTicks);
   EXPECT_EQ(date.kind, kDateTimeLocal);
+  EXPECT_TRUE(date.ambiguousDst);
+}
+
+// Where the 8-byte DateTime word `word` sits in `bytes` (it occurs once in the samples).
+std::size_t FindWord(const std::vector<std::uint8_t>& bytes, std::uint64_t word) {
+  for (std::size_t at = 0; at + 8 <= bytes.size(); ++at) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v |= std::uint64_t{bytes[at + i]} << (8 * i);
+    if (v == word) return at;
+  }
+  return bytes.size();
+}
+
+void PutWord(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint64_t word) {
+  for (int i = 0; i < 8; ++i) bytes[at + i] = static_cast<std::uint8_t>(word >> (8 * i));
+}
+
+// BinaryFormatter refuses a DateTime whose ticks lie past 9999-12-31T23:59:59.9999999,
+// whatever its kind, though 62 bits could hold more; so do we, naming the member.
+TEST_F(NrbfMonoTool, TicksPastTheMaximumAreRefusedAsBinaryFormatterRefusesThem) {
+  const std::int64_t maxTicks = 3155378975999999999;
+  const fs::path file = dir_ / "max.bin";
+  Result r = Mono("UTC", "write '" + file.string() + "' x1 1 " + std::to_string(maxTicks) + " 2 -");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto max = ReadFile(file);
+  const std::uint64_t maxWord = static_cast<std::uint64_t>(maxTicks) | (std::uint64_t{2} << 62);
+  const std::size_t at = FindWord(max, maxWord);
+  ASSERT_LT(at, max.size());
+
+  struct Case {
+    const char* name;
+    std::uint64_t word;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"the maximum, local", maxWord, true},
+      {"the maximum, local in the repeated hour", maxWord | (std::uint64_t{3} << 62), true},
+      {"one past the maximum, unspecified", static_cast<std::uint64_t>(maxTicks + 1), false},
+      {"one past the maximum, UTC", (maxTicks + 1) | (std::uint64_t{1} << 62), false},
+      {"one past the maximum, local in the repeated hour",
+       (maxTicks + 1) | (std::uint64_t{3} << 62), false},
+      {"all 62 bits of ticks, local", (std::uint64_t{1} << 62) - 1 + (std::uint64_t{2} << 62),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bytes = max;
+    PutWord(bytes, at, c.word);
+    WriteFile(dir_ / "in.bin", bytes);
+    fs::remove(dir_ / "out.bin");
+    r = Mono("UTC",
+             "copy '" + (dir_ / "in.bin").string() + "' '" + (dir_ / "out.bin").string() + "'");
+    if (c.accepted) {
+      ASSERT_EQ(r.status, 0) << r.out << r.err;
+      EXPECT_EQ(ReadFile(dir_ / "out.bin"), bytes);
+      EXPECT_NO_THROW(ReadClassMessage(bytes, Schema()));
+    } else {
+      EXPECT_NE(r.status, 0);
+      EXPECT_NE(r.out.find("refused: System.ArgumentException"), std::string::npos) << r.out;
+      try {
+        ReadClassMessage(bytes, Schema());
+        ADD_FAILURE() << "accepted";
+      } catch (const FormatError& e) {
+        EXPECT_NE(e.reason().find("DateTime member 'C'"), std::string::npos) << e.what();
+        EXPECT_EQ(e.offset(), at);
+      }
+    }
+  }
+}
+
+// Mono writes kind 3 for a local time in the repeated hour and, reading it, keeps the two
+// bits: a message read and written again is the same bytes on both sides, and what we
+// write back Mono reads as the local time it is and writes back unchanged.
+TEST_F(NrbfMonoTool, KindThreeGoesBackOutAsItCameInOnBothSides) {
+  if (!fs::exists("/usr/share/zoneinfo/America/New_York")) GTEST_SKIP() << "no tzdata";
+  const std::int64_t utcTicks = 621355968000000000 + (1604208600LL * 10000000);
+  const fs::path file = dir_ / "ambiguous.bin";
+  Result r = Mono("America/New_York",
+                  "local-from-utc '" + file.string() + "' " + std::to_string(utcTicks));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto fromMono = ReadFile(file);
+
+  ClassMessage m;
+  try {
+    m = ReadClassMessage(fromMono, Schema());
+  } catch (const FormatError& e) {
+    FAIL() << e.what();
+  }
+  const auto ours = WriteClassMessage(Schema(), m.values);
+  EXPECT_EQ(ours, fromMono);
+
+  for (const char* tz : {"America/New_York", "UTC"}) {
+    SCOPED_TRACE(tz);
+    WriteFile(dir_ / "from-us.bin", ours);
+    r = Mono(tz, "copy '" + (dir_ / "from-us.bin").string() + "' '" +
+                     (dir_ / "again.bin").string() + "'");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(ReadFile(dir_ / "again.bin"), fromMono);
+    r = Mono(tz, "read '" + (dir_ / "from-us.bin").string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::int64_t localTicks = utcTicks - 4LL * 3600 * 10000000;
+    EXPECT_NE(r.out.find("\n" + std::to_string(localTicks) + "\n2\n"), std::string::npos) << r.out;
+  }
 }
 
 }  // namespace

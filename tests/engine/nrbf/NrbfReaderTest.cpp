@@ -235,6 +235,13 @@ TEST(NrbfReaderRejects, MalformedMessages) {
        "'B' has primitive type Int64 (9), expected Int32 (8)"},
       {"TimeSpan for the DateTime member", Set(kPrimitiveTypes + 1, "0C"), kPrimitiveTypes + 1,
        "'C' has primitive type TimeSpan (12), expected DateTime (13)"},
+      {"DateTime ticks one past the maximum", Set(kValueC, "004037F47528CA6B"), kValueC,
+       "DateTime member 'C' holds ticks 3155378976000000000, past the maximum "
+       "3155378975999999999"},
+      {"DateTime ticks of all 62 bits", Set(kValueC, "FFFFFFFFFFFFFF3F"), kValueC,
+       "DateTime member 'C' holds ticks 4611686018427387903, past the maximum"},
+      {"DateTime ticks past the maximum with kind 3", Set(kValueC, "004037F47528CAEB"), kValueC,
+       "DateTime member 'C' holds ticks 3155378976000000000"},
       {"duplicate string id", Set(kStringD + 1, "03000000"), kStringD + 1, "duplicate ObjectId 3"},
       {"string id of the class", Set(kStringD + 1, "01000000"), kStringD + 1,
        "duplicate ObjectId 1"},

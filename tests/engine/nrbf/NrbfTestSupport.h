@@ -12,7 +12,8 @@ namespace engine::nrbf {
 
 // Lets GoogleTest print values in failure messages.
 inline void PrintTo(const DateTimeValue& d, std::ostream* os) {
-  *os << "DateTime{ticks=" << d.ticks << ", kind=" << static_cast<int>(d.kind) << "}";
+  *os << "DateTime{ticks=" << d.ticks << ", kind=" << static_cast<int>(d.kind)
+      << (d.ambiguousDst ? ", ambiguous DST" : "") << "}";
 }
 
 namespace test {

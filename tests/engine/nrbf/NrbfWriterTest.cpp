@@ -176,10 +176,24 @@ TEST(NrbfWriter, RejectsValuesItCouldNotReadBack) {
   cases.push_back({"negative ticks", v, "ticks -1"});
   v = good();
   v[2] = DateTimeValue{kMaxDateTimeTicks + 1, 0};
-  cases.push_back({"ticks past 62 bits", v, "outside 0..2^62-1"});
+  cases.push_back({"ticks one past DateTime's maximum", v,
+                   "ticks 3155378976000000000, outside 0..3155378975999999999"});
+  v = good();
+  v[2] = DateTimeValue{(std::int64_t{1} << 62) - 1, 0};
+  cases.push_back({"ticks of all 62 bits", v, "outside 0..3155378975999999999"});
+  v = good();
+  v[2] = DateTimeValue{std::int64_t{1} << 62, 0};
+  cases.push_back({"ticks past 62 bits", v, "outside 0..3155378975999999999"});
   v = good();
   v[2] = DateTimeValue{0, 3};
   cases.push_back({"kind 3", v, "kind 3"});
+  v = good();
+  v[2] = DateTimeValue{0, kDateTimeUtc, true};
+  cases.push_back({"ambiguous flag on a UTC time", v,
+                   "'C' is marked as in the repeated daylight-saving hour but has kind 1"});
+  v = good();
+  v[2] = DateTimeValue{0, kDateTimeUnspecified, true};
+  cases.push_back({"ambiguous flag on an unspecified time", v, "but has kind 0"});
   v = good();
   v[3] = std::optional<std::string>("ok\xC3(");
   cases.push_back({"invalid UTF-8", v, "'D' is not valid UTF-8 (byte 2)"});

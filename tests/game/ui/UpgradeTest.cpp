@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 #include "engine/sdk/Haptics.h"
+#include "engine/sdk/MemoryRemoteConfig.h"
 #include "game/boat/PlayerMovement.h"
 #include "game/boat/TrashController.h"
 #include "game/boat/UpgradeManager.h"
@@ -124,6 +125,109 @@ TEST_F(UpgradeTest, ANewlyBuiltBoatTakesTheSpeedOfItsRankAndTheCheatPaysTenThous
   um()->CheatButton();
   EXPECT_EQ(Money()->Balance(), before + 10000);
 }
+
+// A track whose price list and table differ in length: the climb stops at the end of
+// the shorter one, where the panel shows the track fully upgraded and neither button
+// buys a rank past it.
+struct TopRank {
+  const char* name;
+  bool capacity;               // else the speed track
+  const char* remotePrices;    // the track's remote price list; empty: the default 16
+  std::vector<int32_t> table;  // the track's table; empty: the scene's 16
+  int32_t top;                 // the rank the climb stops at
+  int32_t paid;                // the cash the climb costs
+  int32_t reached;             // the table's value at the top: hold size or boat speed
+};
+
+void PrintTo(const TopRank& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TopRankTest : public UpgradeTest, public ::testing::WithParamInterface<TopRank> {
+ protected:
+  void SetUp() override {
+    // The remote values arrive as the scene loads, before the managers' Init at the first
+    // frame, as the app installs them before any game code runs.
+    const TopRank& c = GetParam();
+    Connection remote =
+        engine::SceneManager::sceneLoaded().Connect([&c](engine::Scene*, engine::LoadSceneMode) {
+          if (*c.remotePrices == '\0') return;
+          auto config = std::make_unique<engine::MemoryRemoteConfig>();
+          config->SetString(c.capacity ? "_CapacityCosts" : "_SpeedCosts", c.remotePrices);
+          engine::RemoteConfig::Set(std::move(config));
+        });
+    UpgradeTest::SetUp();
+    remote.Disconnect();
+    if (!c.table.empty()) (c.capacity ? um()->collectorSizes : um()->shipSpeeds) = c.table;
+  }
+  int32_t& Rank() const {
+    return GetParam().capacity ? PlayerShip::shipSizeRank : PlayerShip::shipSpeedRank;
+  }
+  void Open() const {
+    if (GetParam().capacity)
+      um()->PickerUI(true);
+    else
+      um()->SpeedUI(true);
+  }
+  engine::Button* Cash() const {
+    return GetParam().capacity ? um()->sizeButton.get() : um()->speedButton.get();
+  }
+  engine::Button* Video() const {
+    return GetParam().capacity ? um()->sizeButtonAd.get() : um()->speedButtonAd.get();
+  }
+  GameObject* Full() const {
+    return GetParam().capacity ? um()->sizeFullyUpgradeButton.get()
+                               : um()->speedFullyUpgradeButton.get();
+  }
+  GameObject* Offer() const {
+    return GetParam().capacity ? um()->sizeUpgradeButton.get() : um()->speedUpgradeButton.get();
+  }
+  int32_t Reached() const {
+    return GetParam().capacity ? um()->trashController->trashCanSize
+                               : static_cast<int32_t>(um()->playerMovement->PlayerSpeed);
+  }
+};
+
+TEST_P(TopRankTest, TheClimbStopsAtTheShorterOfThePricesAndTheTable) {
+  const TopRank& c = GetParam();
+  ASSERT_NE(um()->trashController.get(), nullptr);
+  ASSERT_NE(um()->playerMovement.get(), nullptr);
+  MapData::mapId = 3;  // 7 x 3 leaves every rank unlocked
+  constexpr int32_t kCash = 100000;
+  SetCash(kCash);
+  Open();
+  for (int32_t r = 0; r < c.top; ++r) {
+    ASSERT_TRUE(Offer()->activeSelf()) << r;
+    ASSERT_TRUE(Cash()->interactable()) << r;
+    Cash()->onClick.Invoke();
+    ASSERT_EQ(Rank(), r + 1);
+  }
+  EXPECT_EQ(Money()->Balance(), kCash - c.paid);
+  EXPECT_EQ(Reached(), c.reached);
+  // Checked before any further purchase: one would read past the shorter list.
+  ASSERT_TRUE(Full()->activeSelf());
+  EXPECT_FALSE(Offer()->activeSelf());
+  EXPECT_FALSE(Cash()->interactable());
+  EXPECT_FALSE(Video()->interactable());
+  Cash()->onClick.Invoke();
+  Video()->onClick.Invoke();
+  ads_->Deliver(engine::RewardedResult::Finished);
+  Open();
+  EXPECT_EQ(Rank(), c.top);
+  EXPECT_EQ(Money()->Balance(), kCash - c.paid);
+  EXPECT_TRUE(Full()->activeSelf());
+}
+
+constexpr const char* kEighteenTens = "10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10";
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, TopRankTest,
+    ::testing::Values(TopRank{"ShortRemoteCapacityList", true, "100,200,300", {}, 2, 300, 16},
+                      TopRank{"ShortRemoteSpeedList", false, "40,80,120,160", {}, 3, 240, 575},
+                      TopRank{"LongRemoteSpeedList", false, kEighteenTens, {}, 15, 150, 875},
+                      TopRank{"ShortCapacityTable", true, "", {10, 12, 16, 18}, 3, 700, 18},
+                      TopRank{"ShortSpeedTable", false, "", {500, 530, 560}, 2, 300, 560}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game::test
