@@ -21,6 +21,9 @@
 #include "game/boat/PlayerMovement.h"
 #include "game/boat/PlayerShip.h"
 #include "game/boat/UpgradeManager.h"
+#include "game/boosters/BoosterBase.h"
+#include "game/boosters/BoosterManager.h"
+#include "game/boosters/Timer.h"
 #include "game/core/MapData.h"
 #include "game/core/Tags.h"
 #include "game/flow/LevelManager.h"
@@ -120,7 +123,14 @@ const char* TagOfKind(const std::string& kind) {
   if (kind == "upgrade_capacity") return game::Tags::PickerUpgrade;
   if (kind == "upgrade_speed") return game::Tags::SpeedUpgrade;
   if (kind == "map") return game::Tags::Map;
+  if (kind == "booster") return game::Tags::Booster;
   return nullptr;
+}
+
+// The places of a kind; a booster counts only while its pick-up is offered.
+std::vector<Vector3> PlacesOfKind(const std::string& kind) {
+  if (kind == "booster") return OfferedBoosterPositions();
+  return TaggedPositions(TagOfKind(kind));
 }
 
 // Every spawner of the level, open or not, with its trash count against its limits.
@@ -175,6 +185,31 @@ void AddAutopilotSection(Session& session) {
     Autopilot* pilot = session.autopilot();
     d["on"] = pilot != nullptr;
     if (pilot) d["goal"] = pilot->goalName();
+  });
+}
+
+// Each booster: hidden, offered (its pick-up on the water) or running, with the offer
+// countdown, its timer's remaining seconds and its key-value entry.
+void AddBoosterSection(Session& session) {
+  session.AddDumpSection("boosters", [](json& d) {
+    game::BoosterManager* m = game::BoosterManager::Registered();
+    json list = json::array();
+    for (int i = 0; m && i < game::BoosterManager::kBoosterCount; ++i) {
+      game::BoosterBase* b = m->Booster(i);
+      if (!b) continue;
+      game::BoosterTimer* t = b->boosterTimer.get();
+      list.push_back({{"index", i},
+                      {"name", b->KeyName()},
+                      {"state", b->activated   ? "running"
+                                : b->offered() ? "offered"
+                                               : "hidden"},
+                      {"offer", b->offered() ? b->timer : 0.0f},
+                      {"remaining", t && b->activated ? t->tempTime : 0.0f},
+                      {"entry", b->Entry()},
+                      {"popup", b->popupCanvas && b->popupCanvas->activeInHierarchy()}});
+    }
+    d["list"] = list;
+    d["shouldNotSpawn"] = m ? m->shouldNotSpawn : false;
   });
 }
 
@@ -273,7 +308,7 @@ std::string CheckSailTo(const json& a) {
   const json& t = a["target"];
   if (t.is_string()) {
     if (!TagOfKind(t.get<std::string>()))
-      return "target must be bin, pay, upgrade_capacity, upgrade_speed or map";
+      return "target must be bin, pay, upgrade_capacity, upgrade_speed, map or booster";
   } else if (!(t.is_array() && t.size() == 3)) {
     return "target must be [x, y, z] or a kind of place";
   }
@@ -299,8 +334,7 @@ struct SailTo {
       return true;
     }
     if (!ship) return false;
-    return Nearest(TaggedPositions(TagOfKind(target.get<std::string>())),
-                   ship->transform()->position(), goal);
+    return Nearest(PlacesOfKind(target.get<std::string>()), ship->transform()->position(), goal);
   }
 
   bool operator()() const {
@@ -354,6 +388,7 @@ void RegisterGameCommands(Session& session) {
   AddMapSection(session);
   AddAutopilotSection(session);
   AddBoatSection(session);
+  AddBoosterSection(session);
   AddUiSection(session);
   CommandRegistry& c = session.commands();
   AddStickCommand(c);

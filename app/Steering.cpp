@@ -9,6 +9,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputFeed.h"
 #include "engine/render/Camera.h"
+#include "game/boosters/BoosterBase.h"
+#include "game/boosters/BoosterManager.h"
 
 namespace app {
 
@@ -58,6 +60,14 @@ std::vector<engine::Vector3> TaggedPositions(const char* tag) {
   std::vector<engine::Vector3> out;
   for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag(tag))
     out.push_back(go->transform()->position());
+  return out;
+}
+
+std::vector<engine::Vector3> OfferedBoosterPositions() {
+  std::vector<engine::Vector3> out;
+  if (game::BoosterManager* m = game::BoosterManager::Registered())
+    for (const engine::Ref<game::BoosterBase>& b : m->boosters)
+      if (b && b->offered()) out.push_back(b->transform()->position());
   return out;
 }
 

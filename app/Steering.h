@@ -30,6 +30,8 @@ engine::Vector2 ScreenDirectionFor(float dx, float dz);
 
 // Where the active objects with `tag` are (world positions).
 std::vector<engine::Vector3> TaggedPositions(const char* tag);
+// Where the booster pick-ups on the water are (the ones offered now).
+std::vector<engine::Vector3> OfferedBoosterPositions();
 // The nearest of `places` to `from` over the water (height ignored); false when there
 // are none.
 bool Nearest(const std::vector<engine::Vector3>& places, const engine::Vector3& from,
