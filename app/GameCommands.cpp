@@ -288,7 +288,7 @@ std::string CheckAutoplay(const json& a) {
 
 ScriptTask StartAutoplay(const json& a, Session& s) {
   const double until = engine::Time::timeAsDouble() + a["for"].get<double>();
-  auto pilot = std::make_shared<Autopilot>(&s.trace(), &std::cout);
+  auto pilot = std::make_shared<Autopilot>(&s.trace(), &std::cout, s.options().ads == "finish");
   return [=]() {
     if (engine::Time::timeAsDouble() + 1e-9 >= until) {
       pilot->Finish();

@@ -4,14 +4,13 @@
 #include <memory>
 
 #include "app/Session.h"
+#include "app/Steering.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
 #include "engine/input/KeyCode.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/WidgetPath.h"
 
 namespace app {
@@ -61,15 +60,7 @@ void RegisterInputCommands(Session& session) {
           s.trace().Write({{"event", "click"}, {"target", path}, {"ok", false}});
           return nullptr;
         }
-        if (engine::RectTransformUtility::IsOnScreenSpaceCanvas(rt)) {
-          engine::FeedTap(rt);
-        } else if (engine::Camera* cam = engine::Camera::main()) {
-          // A world-space widget (a popup over the water): tap where the camera shows it.
-          const engine::Vector3 p =
-              cam->WorldToScreenPoint(rt->TransformPoint(engine::Vector3(rt->rect().center())));
-          engine::InputFeed::PointerDown({p.x, p.y});
-          engine::InputFeed::PointerUp({p.x, p.y});
-        }
+        TapWidget(rt);
         s.trace().Write({{"event", "click"}, {"target", path}, {"ok", true}});
         return nullptr;
       });

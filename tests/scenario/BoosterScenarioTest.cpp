@@ -1,4 +1,5 @@
 #include <fstream>
+#include <regex>
 
 #include "ScenarioSupport.h"
 
@@ -72,6 +73,65 @@ TEST_F(ScenarioTest, ACollectedPieceOffersABoosterThatTheFreeButtonStarts) {
   EXPECT_EQ((*Named(dumps[5], "UnlimitedGarbageBooster"))["state"], "hidden");
   EXPECT_EQ(dumps[5]["hold"]["capacity"], 10);  // rank 0 again
 }
+
+// How the autopilot pays for boosters, by what the run lets it use.
+struct Payment {
+  const char* name;
+  const char* ads;     // --ads
+  int coins;           // the saved coin balance
+  bool videos;         // activations through a video are expected
+  bool paidWithCoins;  // more than the free activation of some booster, without video
+};
+
+void PrintTo(const Payment& p, std::ostream* os) {
+  *os << p.name;
+}
+
+class AutopilotBoosterTest : public ScenarioTest, public ::testing::WithParamInterface<Payment> {};
+
+// With a pick-up after every collected piece, the autopilot takes each booster once for
+// free, then pays with coins only while it holds 30 and with videos only when they
+// finish; the invariants hold throughout.
+TEST_P(AutopilotBoosterTest, TakesPickUpsItCanPayFor) {
+  const Payment& p = GetParam();
+  json save = BaseSaveRecord();
+  save["BalanceCoin"] = p.coins;
+  WriteSave(save);
+  const fs::path config = dir / "remote.json";
+  std::ofstream(config) << R"({"_BoosterSpawnRate": 1})";
+  const fs::path trace = dir / "t.jsonl";
+  RunResult r = RunGame(std::string("--headless --autoplay --invariants --seconds 90 --ads ") +
+                        p.ads + " --trace '" + trace.string() + "' --remote-config '" +
+                        config.string() + "' " + Data());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("[invariant]"), std::string::npos) << r.out;
+  const std::vector<json> lines = ReadTrace(trace);
+  int plain = 0, video = 0;
+  for (const char* name : {"SpeedBooster", "UnlimitedGarbageBooster", "QuickSellBooster"}) {
+    const int free = CountAnalytics(lines, name, 0);
+    EXPECT_GE(free, 1) << name;
+    plain += free;
+    video += CountAnalytics(lines, std::string("RW_") + name, 0);
+  }
+  if (p.videos)
+    EXPECT_GT(video, 0);
+  else
+    EXPECT_EQ(video, 0);
+  if (p.paidWithCoins)
+    EXPECT_GT(plain, 3);
+  else
+    EXPECT_EQ(plain, 3);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.out, m, std::regex("([0-9]+) boosters, cash"))) << r.out;
+  EXPECT_EQ(std::stoi(m[1]), plain + video);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, AutopilotBoosterTest,
+                         ::testing::Values(Payment{"VideosFinish", "finish", 0, true, false},
+                                           Payment{"CoinsNoVideos", "none", 50, false, true},
+                                           Payment{"NeitherCoinsNorVideos", "none", 0, false,
+                                                   false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace scenario
