@@ -131,7 +131,8 @@ void CanvasPainter::DrawImage(const Image& image, const Rect& rect, ImU32 color,
   if (radial) {
     // The drawn circle icon is a disc of 0.96 of its box: its fill is a pie of that
     // disc, not of the box.
-    const bool round = !texture && named == Icon::Circle;
+    bool round = false;
+    if (useIcon) round = IconFromName(sprite->name) == std::optional<Icon>(Icon::Circle);
     const std::vector<Vector2> fan =
         round ? image.RadialFillPie(0.96f, 64) : image.RadialFillPolygon();
     if (fan.size() < 3) return;
