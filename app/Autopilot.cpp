@@ -17,6 +17,9 @@
 #include "game/boat/PlayerShip.h"
 #include "game/boat/TrashController.h"
 #include "game/boat/UpgradeManager.h"
+#include "game/boosters/BoosterBase.h"
+#include "game/boosters/BoosterManager.h"
+#include "game/boosters/Timer.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/MapData.h"
 #include "game/core/Tags.h"
@@ -55,8 +58,13 @@ constexpr double kBackOff = 0.5;        // seconds of backing off for a new run-
 constexpr float kAtBin = 4.0f;          // units from a bin that count as at it
 constexpr double kBinPatience = 1.5;    // seconds at a bin before trying again
 constexpr double kBinRetreat = 1.5;     // seconds of sailing away from it
+constexpr float kBoosterReach = 30.0f;  // units to a booster pick-up worth the trip
+constexpr float kOnPickup = 1.2f;       // units from a pick-up's centre (its trigger: 2)
+constexpr double kPopupSettle = 0.35;   // seconds for an offer popup to grow in
+constexpr double kNoPopup = 1.0;        // seconds at rest on a pick-up without its popup
 
-const char* kGoalNames[] = {"idle", "collect", "sell", "unload", "upgrade", "pay", "travel"};
+const char* kGoalNames[] = {"idle",    "collect", "sell",   "unload",
+                            "upgrade", "pay",     "travel", "booster"};
 
 bool Unloading(const game::TrashController* hold) {
   return hold->_inEmptyTrash || hold->cashForEachTrash > 0 || hold->pendingRewards() > 0;
@@ -84,7 +92,8 @@ int CurrentMap() {
 
 }  // namespace
 
-Autopilot::Autopilot(Trace* trace, std::ostream* out) : trace_(trace), out_(out) {
+Autopilot::Autopilot(Trace* trace, std::ostream* out, bool videos)
+    : trace_(trace), out_(out), videos_(videos) {
   started_ = engine::Time::timeAsDouble();
   nextReport_ = started_ + kReportEvery;
   sold_ = game::TrashController::OnSell.Connect([this](game::Collectible*) { ++piecesSold_; });
@@ -93,6 +102,9 @@ Autopilot::Autopilot(Trace* trace, std::ostream* out) : trace_(trace), out_(out)
   travelled_ = game::MapManager::OnChangeLevel.Connect([this](int) { ++travels_; });
   upCap_ = game::UpgradeManager::OnUpgradeCollector.Connect([this] { ++upgrades_; });
   upSpeed_ = game::UpgradeManager::OnUpgradeShip.Connect([this] { ++upgrades_; });
+  // Every start counts, also when a press on overlapping popups starts another booster
+  // than the one meant.
+  boosted_ = game::BoosterBase::OnBoosterStarted.Connect([this](int) { ++boostersTaken_; });
 }
 
 Autopilot::~Autopilot() {
@@ -137,12 +149,13 @@ std::string Counts(const nlohmann::json& s) {
   std::snprintf(buf, sizeof buf,
                 "map %d, areas open %d clean %d, cash %d, coins %d, ranks ship %d speed %d "
                 "size %d; this run: areas opened %d cleared %d, maps travelled %d, pieces sold "
-                "%lld in %d sales, upgrades %d",
+                "%lld in %d sales, upgrades %d, boosters %d",
                 s["mapId"].get<int>(), areas["open"].get<int>(), areas["cleared"].get<int>(),
                 s["cash"].get<int>(), s["coins"].get<int>(), ranks["ship"].get<int>(),
                 ranks["speed"].get<int>(), ranks["size"].get<int>(), s["areasOpened"].get<int>(),
                 s["areasCleared"].get<int>(), s["travels"].get<int>(),
-                s["piecesSold"].get<long long>(), s["sales"].get<int>(), s["upgrades"].get<int>());
+                s["piecesSold"].get<long long>(), s["sales"].get<int>(), s["upgrades"].get<int>(),
+                s["boostersTaken"].get<int>());
   return buf;
 }
 }  // namespace
@@ -167,6 +180,7 @@ nlohmann::json Autopilot::Summary() const {
           {"sales", sales_},
           {"piecesSold", piecesSold_},
           {"upgrades", upgrades_},
+          {"boostersTaken", boostersTaken_},
           {"cash", money ? money->Balance() : 0},
           {"coins", money ? money->BalanceCoin() : 0},
           {"ranks",
@@ -203,7 +217,7 @@ bool Autopilot::Tap(GameObject* widget) {
   auto* rt = widget ? dynamic_cast<engine::RectTransform*>(widget->transform()) : nullptr;
   if (!rt || !widget->activeInHierarchy()) return false;
   stick_.Release();
-  engine::FeedTap(rt);
+  if (!TapWidget(rt)) return false;
   waitFrames_ = 4;  // the press lands next frame, the release and click the one after
   return true;
 }
@@ -332,6 +346,17 @@ Autopilot::Goal Autopilot::Choose(game::TrashController* hold) {
   // A trip that goes nowhere is given up and chosen afresh.
   const bool stale = goal_ != Goal::Collect && goal_ != Goal::Unload && now - goalSince_ > kGiveUp;
   if (stale && goal_ == Goal::Travel) travelRetryAt_ = now + kTravelRetry;
+  // A pick-up is short-lived: it goes before a sale or a trip.
+  if (stale && goal_ == Goal::Booster) passed_ = booster_;
+  if (passed_ && !passed_->offered()) passed_ = nullptr;
+  if (game::BoosterBase* b = BoosterToTake(view_.ship.get())) {
+    if (b != booster_.get()) {
+      booster_ = b;
+      popupSince_ = onPickupSince_ = -1.0;
+    }
+    return Goal::Booster;
+  }
+  booster_ = nullptr;
   if (Full(hold)) return Goal::Sell;
   if (goal_ == Goal::Sell && !stale && hold->trashCounter > 0) return Goal::Sell;
   if (goal_ == Goal::Travel && !stale && WantsTravel()) return Goal::Travel;
@@ -483,6 +508,9 @@ void Autopilot::Act(game::PlayerShip* ship, game::TrashController* hold) {
     case Goal::Collect:
       CollectTrash(ship, hold);
       return;
+    case Goal::Booster:
+      TakeBooster(ship);
+      return;
   }
 }
 
@@ -567,6 +595,70 @@ void Autopilot::TravelToMap(game::PlayerShip* ship) {
   } else if (now - goalSince_ > 5.0) {
     // The map waits for its refresh (or is closed): play on here a while.
     travelRetryAt_ = now + kTravelRetry;
+  }
+}
+
+GameObject* Autopilot::BoosterButton(const game::BoosterBase* b) const {
+  if (b->Entry() == 0) return b->freeButton.get();
+  game::CurrencyManager* money = game::CurrencyManager::Registered();
+  if (money && money->BalanceCoin() >= kBoosterCoins) return b->coinButton.get();
+  return videos_ ? b->adButton.get() : nullptr;
+}
+
+game::BoosterBase* Autopilot::BoosterToTake(game::PlayerShip* ship) const {
+  if (!ship) return nullptr;
+  const Vector3 boat = ship->transform()->position();
+  std::vector<game::BoosterBase*> worth;
+  std::vector<Vector3> places;
+  for (game::BoosterBase* b : OfferedBoosters()) {
+    if (b == passed_.get() || !BoosterButton(b)) continue;
+    const Vector3 at = b->transform()->position();
+    if (Flat(at - boat).magnitude() > kBoosterReach) continue;
+    worth.push_back(b);
+    places.push_back(at);
+  }
+  Vector3 nearest;
+  if (!Nearest(places, boat, nearest)) return nullptr;
+  for (std::size_t i = 0; i < places.size(); ++i)
+    if (places[i] == nearest) return worth[i];
+  return nullptr;
+}
+
+void Autopilot::TakeBooster(game::PlayerShip* ship) {
+  const double now = engine::Time::timeAsDouble();
+  game::BoosterBase* b = booster_.get();
+  if (!b || !b->offered()) {
+    stick_.Release();
+    return;
+  }
+  // The popup opens while the boat is in the pick-up's trigger and closes when it
+  // leaves: the boat comes to rest on the pick-up before pressing.
+  const bool there = StopAt(ship, b->transform()->position(), kOnPickup);
+  GameObject* popup = b->popupCanvas.get();
+  const bool open = popup && popup->activeInHierarchy();
+  if (!open)
+    popupSince_ = -1.0;
+  else if (popupSince_ < 0)
+    popupSince_ = now;
+  if (!there) {
+    onPickupSince_ = -1.0;
+    return;
+  }
+  if (onPickupSince_ < 0) onPickupSince_ = now;
+  if (open) {
+    if (now - popupSince_ < kPopupSettle) return;
+    GameObject* button = BoosterButton(b);
+    auto* selectable = button ? button->GetComponent<engine::Selectable>() : nullptr;
+    if (button && button->activeInHierarchy() && (!selectable || selectable->interactable()) &&
+        Tap(button)) {
+      passed_ = b;
+    }
+    return;
+  }
+  // The boat was on the spot before the pick-up's trigger came on: out and in again.
+  if (now - onPickupSince_ > kNoPopup) {
+    backOffUntil_ = now + kBackOff;
+    onPickupSince_ = -1.0;
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,6 +17,7 @@ class GameObject;
 
 namespace game {
 class AreaController;
+class BoosterBase;
 class AreaUnlocker;
 class MapManager;
 class PlayerShip;
@@ -30,14 +32,19 @@ class Trace;
 // Plays the game as a steady player would, only through the joystick and the buttons:
 // presses Play, collects the nearest dense trash of the area it is clearing until the
 // hold is full, sells it at the nearest bin, buys upgrades it can afford, stands on
-// the pay zone once an area is clean, and travels to a newly opened map. It reads the
+// the pay zone once an area is clean, and travels to a newly opened map. A booster
+// pick-up within reach is taken on the way: for free when free, for coins while it
+// holds kBoosterCoins or more, else by video when videos finish. It reads the
 // game's state to decide and never changes it directly; for a given seed and step it
 // plays the same game every time.
 class Autopilot {
  public:
+  static constexpr int kBoosterCoins = 30;  // coins it keeps before paying for a booster
+
   // Progress lines (every simulated minute) go to `out` and, as "autoplay" events, to
-  // `trace`; either may be null.
-  Autopilot(Trace* trace, std::ostream* out);
+  // `trace`; either may be null. `videos`: a rewarded video plays to its end in this
+  // run (--ads finish), so a booster may be paid with one.
+  Autopilot(Trace* trace, std::ostream* out, bool videos = false);
   ~Autopilot();
   Autopilot(const Autopilot&) = delete;
   Autopilot& operator=(const Autopilot&) = delete;
@@ -54,9 +61,10 @@ class Autopilot {
 
   const char* goalName() const;
   long long piecesSold() const { return piecesSold_; }
+  int boostersTaken() const { return boostersTaken_; }
 
  private:
-  enum class Goal { Idle, Collect, Sell, Unload, Upgrade, Pay, Travel };
+  enum class Goal { Idle, Collect, Sell, Unload, Upgrade, Pay, Travel, Booster };
   struct Target {
     bool valid = false;
     engine::Vector3 at;
@@ -84,6 +92,12 @@ class Autopilot {
   void PayAtZone(game::PlayerShip* ship);
   void BuyUpgrade(game::PlayerShip* ship);
   void TravelToMap(game::PlayerShip* ship);
+  // Rests on the pick-up until its popup is open, then presses the button it pays with.
+  void TakeBooster(game::PlayerShip* ship);
+  // The nearest offered pick-up within reach that it would pay for; null when none.
+  game::BoosterBase* BoosterToTake(game::PlayerShip* ship) const;
+  // The popup button `b` is paid with now (free, coins or video); null when none.
+  engine::GameObject* BoosterButton(const game::BoosterBase* b) const;
   // With nothing left to collect, a hold with trash in it is sold at once.
   void CollectTrash(game::PlayerShip* ship, game::TrashController* hold);
   // Steers towards `at`; true once within `radius` (the stick is then let go).
@@ -100,6 +114,7 @@ class Autopilot {
 
   Trace* trace_;
   std::ostream* out_;
+  bool videos_;
   Stick stick_;
   View view_;
   Goal goal_ = Goal::Idle;
@@ -123,6 +138,12 @@ class Autopilot {
   int travelTarget_ = -1;
   double travelRetryAt_ = -1.0;  // a refused trip waits until then
   int upgradeKind_ = 0;
+  engine::Ref<game::BoosterBase> booster_;  // the pick-up it is taking
+  engine::Ref<game::BoosterBase> passed_;   // one it pressed or gave up on, while offered
+  // Per booster index at the last frame: whether it ran and its timer's time left (a
+  // restart sets it back to full length).
+  double popupSince_ = -1.0;     // when the booster's popup was seen open
+  double onPickupSince_ = -1.0;  // when the boat came to rest on the pick-up
   bool wasUnloading_ = false;
   // What happened during the run.
   long long piecesSold_ = 0;
@@ -131,7 +152,8 @@ class Autopilot {
   int areasOpened_ = 0;
   int areasCleared_ = 0;
   int travels_ = 0;
-  engine::Connection sold_, unloaded_, opened_, cleared_, travelled_, upCap_, upSpeed_;
+  int boostersTaken_ = 0;
+  engine::Connection sold_, unloaded_, opened_, cleared_, travelled_, upCap_, upSpeed_, boosted_;
 };
 
 }  // namespace app

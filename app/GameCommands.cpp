@@ -21,6 +21,9 @@
 #include "game/boat/PlayerMovement.h"
 #include "game/boat/PlayerShip.h"
 #include "game/boat/UpgradeManager.h"
+#include "game/boosters/BoosterBase.h"
+#include "game/boosters/BoosterManager.h"
+#include "game/boosters/Timer.h"
 #include "game/core/MapData.h"
 #include "game/core/Tags.h"
 #include "game/flow/LevelManager.h"
@@ -125,7 +128,14 @@ const char* TagOfKind(const std::string& kind) {
   if (kind == "upgrade_capacity") return game::Tags::PickerUpgrade;
   if (kind == "upgrade_speed") return game::Tags::SpeedUpgrade;
   if (kind == "map") return game::Tags::Map;
+  if (kind == "booster") return game::Tags::Booster;
   return nullptr;
+}
+
+// The places of a kind; a booster counts only while its pick-up is offered.
+std::vector<Vector3> PlacesOfKind(const std::string& kind) {
+  if (kind == "booster") return OfferedBoosterPositions();
+  return TaggedPositions(TagOfKind(kind));
 }
 
 // Every spawner of the level, open or not, with its trash count against its limits.
@@ -180,6 +190,31 @@ void AddAutopilotSection(Session& session) {
     Autopilot* pilot = session.autopilot();
     d["on"] = pilot != nullptr;
     if (pilot) d["goal"] = pilot->goalName();
+  });
+}
+
+// Each booster: hidden, offered (its pick-up on the water) or running, with the offer
+// countdown, its timer's remaining seconds and its key-value entry.
+void AddBoosterSection(Session& session) {
+  session.AddDumpSection("boosters", [](json& d) {
+    game::BoosterManager* m = game::BoosterManager::Registered();
+    json list = json::array();
+    for (int i = 0; m && i < game::BoosterManager::kBoosterCount; ++i) {
+      game::BoosterBase* b = m->Booster(i);
+      if (!b) continue;
+      game::BoosterTimer* t = b->boosterTimer.get();
+      list.push_back({{"index", i},
+                      {"name", b->KeyName()},
+                      {"state", b->activated   ? "running"
+                                : b->offered() ? "offered"
+                                               : "hidden"},
+                      {"offer", b->offered() ? b->timer : 0.0f},
+                      {"remaining", t && b->activated ? t->tempTime : 0.0f},
+                      {"entry", b->Entry()},
+                      {"popup", b->popupCanvas && b->popupCanvas->activeInHierarchy()}});
+    }
+    d["list"] = list;
+    d["shouldNotSpawn"] = m ? m->shouldNotSpawn : false;
   });
 }
 
@@ -262,7 +297,7 @@ double CheckAutoplay(ScriptFields& f) {
 
 ScriptTask StartAutoplay(double seconds, Session& s) {
   const double until = engine::Time::timeAsDouble() + seconds;
-  auto pilot = std::make_shared<Autopilot>(&s.trace(), &std::cout);
+  auto pilot = std::make_shared<Autopilot>(&s.trace(), &std::cout, s.options().ads == "finish");
   return [=]() {
     if (engine::Time::timeAsDouble() + 1e-9 >= until) {
       pilot->Finish();
@@ -279,7 +314,7 @@ void AddAutoplayCommand(CommandRegistry& c) {
 
 // Where a sail_to goes: a fixed point, or the nearest place of a kind (a tag).
 struct SailToGoal {
-  const char* tag = nullptr;
+  std::string kind;  // empty: the point
   Vector3 point;
   double radius = 2.0;
   double timeout = 60.0;
@@ -289,8 +324,8 @@ struct SailToGoal {
 SailToGoal CheckSailTo(ScriptFields& f) {
   SailToGoal g;
   if (f.IsString("target")) {
-    g.tag = TagOfKind(
-        f.Choice("target", {"bin", "pay", "upgrade_capacity", "upgrade_speed", "map"}, "bin"));
+    g.kind = f.Choice("target",
+                      {"bin", "pay", "upgrade_capacity", "upgrade_speed", "map", "booster"}, "bin");
   } else {
     const auto p = f.Numbers<3>(
         "target", "[x, y, z] in world units, or a kind of place such as \"bin\"", -kWorld, kWorld);
@@ -317,12 +352,12 @@ struct SailTo {
   // A kind of place is looked up afresh each frame: the nearest one changes as the
   // boat sails.
   bool Locate(game::PlayerShip* ship, Vector3& goal) const {
-    if (!target.tag) {
+    if (target.kind.empty()) {
       goal = target.point;
       return true;
     }
     if (!ship) return false;
-    return Nearest(TaggedPositions(target.tag), ship->transform()->position(), goal);
+    return Nearest(PlacesOfKind(target.kind), ship->transform()->position(), goal);
   }
 
   bool operator()() const {
@@ -373,6 +408,7 @@ void RegisterGameCommands(Session& session) {
   AddMapSection(session);
   AddAutopilotSection(session);
   AddBoatSection(session);
+  AddBoosterSection(session);
   AddUiSection(session);
   CommandRegistry& c = session.commands();
   AddStickCommand(c);

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "app/Session.h"
+#include "app/Steering.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputFeed.h"
 #include "engine/input/KeyCode.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/WidgetPath.h"
@@ -87,8 +89,9 @@ std::string ClickFault(const std::string& path, engine::GameObject* go) {
   if (go) {
     auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
     if (!rt) return "click: '" + path + "' is not a widget";
-    if (!engine::RectTransformUtility::IsOnScreenSpaceCanvas(rt))
-      return "click: '" + path + "' is not on a screen-space canvas";
+    // A widget on a world-space canvas is tapped where the main camera shows it.
+    if (!engine::RectTransformUtility::IsOnScreenSpaceCanvas(rt) && !engine::Camera::main())
+      return "click: '" + path + "' is on a world-space canvas and no main camera shows it";
     return "";
   }
   if (engine::FindUIObject(path, true))
@@ -132,8 +135,7 @@ void RegisterInputCommands(Session& session) {
           s.trace().Write({{"event", "click"}, {"target", path}, {"ok", false}});
           return nullptr;
         }
-        auto* rt = static_cast<engine::RectTransform*>(go->transform());
-        engine::FeedTap(rt);
+        TapWidget(static_cast<engine::RectTransform*>(go->transform()));
         s.trace().Write({{"event", "click"}, {"target", path}, {"ok", true}});
         return nullptr;
       });

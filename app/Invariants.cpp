@@ -12,9 +12,17 @@
 #include "engine/nrbf/Schema.h"
 #include "engine/pool/Pool.h"
 #include "engine/storage/AtomicFile.h"
+#include "game/boat/PlayerMovement.h"
+#include "game/boat/PlayerShip.h"
 #include "game/boat/TrashController.h"
+#include "game/boat/UpgradeManager.h"
+#include "game/boosters/BoosterManager.h"
+#include "game/boosters/Boosters.h"
+#include "game/boosters/Timer.h"
+#include "game/boosters/TimerUI.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/SaveLoadManager.h"
+#include "game/core/TuningKeys.h"
 #include "game/map/Collectible.h"
 #include "game/map/SpawnManager.h"
 
@@ -50,6 +58,26 @@ std::string DifferingMembers(const game::Save& a, const game::Save& b) {
     out += members[i].name;
   }
   return out;
+}
+
+constexpr int kSpeed = 0, kHold = 1, kSell = 2;  // booster indices
+
+// A rank's value: the upgrade table's entry, and start + increment x rank as the end of
+// a booster sets it.
+std::array<int32_t, 2> RankValues(const std::vector<int32_t>& table, game::TuningKey start,
+                                  game::TuningKey increment, int rank) {
+  const int32_t plain = game::Tuning::Int(start) + game::Tuning::Int(increment) * rank;
+  if (table.empty()) return {plain, plain};
+  const auto i = static_cast<std::size_t>(std::clamp(rank, 0, static_cast<int>(table.size()) - 1));
+  return {table[i], plain};
+}
+
+bool IsOneOf(int64_t v, const std::array<int32_t, 2>& values) {
+  return v == values[0] || v == values[1];
+}
+
+std::string Values(const std::array<int32_t, 2>& v) {
+  return v[0] == v[1] ? engine::Format("{0}", v[0]) : engine::Format("{0} or {1}", v[0], v[1]);
 }
 
 }  // namespace
@@ -91,11 +119,22 @@ InvariantChecker::InvariantChecker() {
               engine::Format("save: a write of {0} failed", game::SaveLoadManager::SavePath()));
         }
       });
+  // An upgrade during a boost of its kind sets the rank value; the booster's watch
+  // notes it (the booster is looked up when the upgrade happens).
+  auto noteUpgrade = [this](int index) {
+    game::BoosterManager* m = game::BoosterManager::Registered();
+    const game::BoosterBase* b = m ? m->Booster(index) : nullptr;
+    if (b && b->activated) boosterWatch_[static_cast<std::size_t>(index)].rankValueSet = true;
+  };
+  upgradeSpeed_ = game::UpgradeManager::OnUpgradeShip.Connect([=] { noteUpgrade(kSpeed); });
+  upgradeCapacity_ = game::UpgradeManager::OnUpgradeCollector.Connect([=] { noteUpgrade(kHold); });
 }
 
 InvariantChecker::~InvariantChecker() {
   transaction_.Disconnect();
   saveConnection_.Disconnect();
+  upgradeSpeed_.Disconnect();
+  upgradeCapacity_.Disconnect();
 }
 
 std::vector<std::string> InvariantChecker::CheckFrame() {
@@ -113,6 +152,7 @@ std::vector<std::string> InvariantChecker::CheckFrame() {
   CheckSpawners(out);
   if (countPieces) CheckPoolsAndPieces(out);
   CheckSaveFile(out);
+  CheckBoosters(out);
   violations_ += static_cast<long long>(out.size());
   return out;
 }
@@ -153,6 +193,7 @@ void InvariantChecker::CheckLedger(std::vector<std::string>& out) {
 void InvariantChecker::FindSpawnersAndHolds() {
   spawners_.clear();
   holds_.clear();
+  lastLoad_.clear();
   for (engine::GameObject* go : engine::World::Get().allGameObjects()) {
     if (!go) continue;
     for (const auto& c : go->components()) {
@@ -182,10 +223,14 @@ void InvariantChecker::CheckHolds(bool noteHeld, std::vector<std::string>& out) 
     if (h->trashCounter != weight)
       out.push_back(engine::Format("hold {0}: load {1} but the pieces held weigh {2}",
                                    Describe(h->gameObject()), h->trashCounter, weight));
-    // A piece that does not fit stays in the water, so a heavy one never overfills it.
-    if (h->trashCounter < 0 || h->trashCounter > h->trashCanSize)
+    // A piece that does not fit stays in the water, so a heavy one never overfills it;
+    // a load left above a capacity that shrank only goes down.
+    auto last = lastLoad_.find(h);
+    const bool grew = last == lastLoad_.end() || h->trashCounter > last->second;
+    if (h->trashCounter < 0 || (h->trashCounter > h->trashCanSize && grew))
       out.push_back(engine::Format("hold {0}: load {1} outside the capacity {2}",
                                    Describe(h->gameObject()), h->trashCounter, h->trashCanSize));
+    lastLoad_[h] = h->trashCounter;
     if (noteHeld && h->_inEmptyTrash)
       unloadingAnchors_.insert(h->trashCollectPosition.get() ? h->trashCollectPosition.get()
                                                              : h->transform());
@@ -289,6 +334,132 @@ void InvariantChecker::CheckSaveFile(std::vector<std::string>& out) {
   if (lastWritten_ && !(onDisk == *lastWritten_))
     out.push_back(engine::Format("save: {0} differs from the last record written in {1}", path,
                                  DifferingMembers(onDisk, *lastWritten_)));
+}
+
+void InvariantChecker::CheckTimers(const game::BoosterManager& boosters,
+                                   std::vector<std::string>& out) {
+  const game::TimerUI* ui = boosters.timerUI.get();
+  if (!ui) return;
+  const std::array<const game::Timer*, 4> timers{ui->speedBoosterTimer.get(),
+                                                 ui->unlimitedCanTimer.get(),
+                                                 ui->autoSellTimer.get(), ui->droneTimer.get()};
+  for (std::size_t i = 0; i < timers.size(); ++i) {
+    const game::Timer* t = timers[i];
+    if (!t) continue;
+    if (t->tempTime < 0.0f)
+      out.push_back(engine::Format("timer {0}: {1} s left, below zero", Describe(t->gameObject()),
+                                   t->tempTime));
+    // The drone rental sets its own time; a booster only ever (re)starts at full length.
+    if (i < 3 && t->tempTime > t->givenTime)
+      out.push_back(engine::Format("timer {0}: {1} s left, above its full length {2}",
+                                   Describe(t->gameObject()), t->tempTime, t->givenTime));
+  }
+}
+
+void InvariantChecker::CheckBoosters(std::vector<std::string>& out) {
+  game::BoosterManager* boosters = game::BoosterManager::Registered();
+  if (!boosters) return;
+  CheckTimers(*boosters, out);
+  game::UpgradeManager* um = game::UpgradeManager::Registered();
+  game::PlayerMovement* movement = um ? um->playerMovement.get() : nullptr;
+  game::TrashController* hold = um ? um->trashController.get() : nullptr;
+  // A new boat is set up at its rank values, boost or not.
+  const bool newBoat = movement != boatMovement_.get();
+  const bool newHold = hold != boatHold_.get();
+  boatMovement_ = movement;
+  boatHold_ = hold;
+
+  for (int i = 0; i < game::BoosterManager::kBoosterCount; ++i) {
+    const game::BoosterBase* b = boosters->Booster(i);
+    if (!b) continue;
+    BoosterWatch& w = boosterWatch_[static_cast<std::size_t>(i)];
+    const game::BoosterTimer* timer = b->boosterTimer.get();
+    const float left = timer ? timer->tempTime : 0.0f;
+    // A restart applies the effect afresh, at full length.
+    // (A timer shown for the first time takes its full length a frame late.)
+    const bool restarted =
+        b->activated && w.running && w.timeLeft > 0.0f && left > w.timeLeft + 1e-4f;
+    if (!b->activated || restarted) w.rankValueSet = w.respawned = false;
+    // An activation hides the pick-up, so one on the water was spawned during the run.
+    if (b->activated && b->model && b->model->activeSelf()) w.respawned = true;
+    if (b->activated && ((i == kSpeed && newBoat) || (i == kHold && newHold)))
+      w.rankValueSet = true;
+    w.running = b->activated;
+    w.timeLeft = left;
+
+    const std::string name = b->KeyName();
+    if (b->activated) {
+      if (!timer)
+        out.push_back(engine::Format("booster {0}: running without a timer", name));
+      else if (!timer->gameObject()->activeSelf() || !timer->timerCounting ||
+               timer->boosterBase.get() != b)
+        out.push_back(
+            engine::Format("booster {0}: running but its timer is {1}{2}{3}", name,
+                           timer->gameObject()->activeSelf() ? "shown" : "hidden",
+                           timer->timerCounting ? ", counting" : ", stopped",
+                           timer->boosterBase.get() == b ? "" : ", owned by another booster"));
+    } else if (timer && timer->gameObject()->activeSelf()) {
+      out.push_back(engine::Format("booster {0}: stopped but its timer shows", name));
+    }
+  }
+
+  const game::SpeedBooster* speed = boosters->speedBooster.get();
+  if (movement && speed) {
+    const int rank = game::PlayerShip::shipSpeedRank;
+    const std::array<int32_t, 2> plain = RankValues(um->shipSpeeds, game::TuningKey::SpeedStart,
+                                                    game::TuningKey::SpeedIncrement, rank);
+    const float v = movement->PlayerSpeed;
+    const bool atRank = v == static_cast<float>(plain[0]) || v == static_cast<float>(plain[1]);
+    if (speed->activated) {
+      const float boosted =
+          std::min(game::SpeedBooster::kSpeedCap, speed->speedBoost * static_cast<float>(plain[1]));
+      const bool reset = boosterWatch_[kSpeed].rankValueSet;
+      if (std::abs(v - boosted) > 1e-3f && !(reset && atRank))
+        out.push_back(engine::Format(
+            "booster SpeedBooster: running at speed rank {0} but the boat's speed is {1}, not "
+            "{2}{3}",
+            rank, v, boosted,
+            reset ? engine::Format(" (or {0} after an upgrade or a new boat)", Values(plain))
+                  : std::string()));
+    } else if (!atRank) {
+      out.push_back(engine::Format(
+          "booster SpeedBooster: stopped but the boat's speed is {0}, not {1} of speed rank {2}", v,
+          Values(plain), rank));
+    }
+  }
+
+  const game::UnlimitedGarbageBooster* big = boosters->unlimitedGarbageBooster.get();
+  if (hold && hold->started() && big) {
+    const int rank = game::PlayerShip::shipSizeRank;
+    const std::array<int32_t, 2> plain =
+        RankValues(um->collectorSizes, game::TuningKey::CapacityStart,
+                   game::TuningKey::CapacityIncrement, rank);
+    const int32_t c = hold->trashCanSize;
+    if (big->activated) {
+      const bool reset = boosterWatch_[kHold].rankValueSet;
+      if (c != game::UnlimitedGarbageBooster::kBoostedCapacity && !(reset && IsOneOf(c, plain)))
+        out.push_back(engine::Format(
+            "booster UnlimitedGarbageBooster: running but the hold's capacity is {0}, not "
+            "{1}{2}",
+            c, game::UnlimitedGarbageBooster::kBoostedCapacity,
+            reset ? engine::Format(" (or {0} after an upgrade or a new boat)", Values(plain))
+                  : std::string()));
+    } else if (!IsOneOf(c, plain)) {
+      out.push_back(engine::Format(
+          "booster UnlimitedGarbageBooster: stopped but the hold's capacity is {0}, not {1} of "
+          "capacity rank {2}",
+          c, Values(plain), rank));
+    }
+  }
+
+  if (const game::QuickSellBooster* sell = boosters->quickSellBooster.get()) {
+    const engine::Transform* can = sell->garbageCan.get();
+    const bool shown = can && can->gameObject()->activeSelf();
+    if (sell->activated && can && !shown && !boosterWatch_[kSell].respawned)
+      out.push_back("booster QuickSellBooster: running but its sell can is hidden");
+    else if (!sell->activated && shown)
+      out.push_back("booster QuickSellBooster: stopped but its sell can is out");
+  }
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -16,7 +17,9 @@ class Transform;
 }  // namespace engine
 
 namespace game {
+class BoosterManager;
 class Collectible;
+class PlayerMovement;
 class CurrencyManager;
 class SpawnManager;
 class TrashController;
@@ -36,7 +39,19 @@ namespace app {
 //    tutorial area's cap is its first scatter), and the count equals the area's live
 //    pieces: active, not yet sold, floating or held; the pieces an unloading hold is
 //    still handing to the bin have already left the count, and are left out.
-//  - Holds: the load equals the weights of the pieces held and stays within capacity.
+//  - Holds: the load equals the weights of the pieces held and never grows beyond the
+//    capacity (the end of the big-hold booster may leave a load above the capacity it
+//    restores; that load only goes down).
+//  - Boosters, on the current boat: with its booster stopped, the boat's speed and the
+//    hold's capacity are their rank values (the upgrade table's, or the one a booster's
+//    end sets: start + increment x rank, which for the capacity is one more at odd
+//    ranks). A running booster's effect is in force: the boosted speed, a hold of 250,
+//    the sell can out (unless its pick-up was offered again since, whose spawn hides
+//    the can), and its timer shown, counting and owned by it. An upgrade of the
+//    same kind or a new boat during the boost sets the rank value instead (the upgrade
+//    and the level loader know no boosters), which is then accepted until the booster
+//    ends or restarts. No timer of the HUD counts below zero, nor a booster's above its
+//    full length.
 //  - Pools: every instance is out and active in the hierarchy, or parked: inactive
 //    and directly under the pool root.
 //  - Save file: after every write, and every kSaveCheckFrames frames once a file is
@@ -50,7 +65,7 @@ namespace app {
 // kFindFrames frames, and at once when a spawner or hold it knew is gone, when a
 // piece's spawner is not one it knows (a level was built) or, while it knows no hold,
 // at every piece count. The ledger, the save file, the holds and the spawners' bounds
-// are checked every frame, on the spawners and holds found.
+// are checked every frame, on the spawners and holds found; the boosters every frame.
 //
 // Not copyable: the event handlers hold on to the checker.
 class InvariantChecker {
@@ -81,6 +96,8 @@ class InvariantChecker {
   // The pools' instances, and the live pieces among them against the area counts.
   void CheckPoolsAndPieces(std::vector<std::string>& out);
   void CheckSaveFile(std::vector<std::string>& out);
+  void CheckTimers(const game::BoosterManager& boosters, std::vector<std::string>& out);
+  void CheckBoosters(std::vector<std::string>& out);
 
   long long frames_ = 0;
   long long violations_ = 0;
@@ -97,6 +114,21 @@ class InvariantChecker {
   // those that are unloading.
   std::unordered_set<const game::Collectible*> held_;
   std::unordered_set<const engine::Transform*> unloadingAnchors_;
+  // Each hold's load at the last check.
+  std::unordered_map<const game::TrashController*, int32_t> lastLoad_;
+
+  // Per booster index: whether it ran at the last check and its timer's time then, and
+  // whether an upgrade of its kind or a new boat has set the rank value since it began.
+  struct BoosterWatch {
+    bool running = false;
+    float timeLeft = 0.0f;
+    bool rankValueSet = false;
+    bool respawned = false;  // its pick-up was offered again (which hides the sell can)
+  };
+  std::array<BoosterWatch, 3> boosterWatch_{};
+  // The boat the boosters act on, as last seen.
+  engine::Ref<game::PlayerMovement> boatMovement_;
+  engine::Ref<game::TrashController> boatHold_;
 
   // The save file.
   bool saveExpected_ = false;  // a file was there at the start, or a write succeeded
@@ -106,6 +138,7 @@ class InvariantChecker {
 
   engine::Connection transaction_;
   engine::Connection saveConnection_;
+  engine::Connection upgradeSpeed_, upgradeCapacity_;
 };
 
 }  // namespace app

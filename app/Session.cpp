@@ -276,7 +276,7 @@ void Session::RunDueCommands() {
 void Session::SetAutopilot(bool on) {
   if (on == static_cast<bool>(autopilot_)) return;
   if (on) {
-    autopilot_ = std::make_unique<Autopilot>(&trace_, &std::cout);
+    autopilot_ = std::make_unique<Autopilot>(&trace_, &std::cout, options_.ads == "finish");
     engine::Debug::Log("autopilot on");
   } else {
     autopilot_->Finish();

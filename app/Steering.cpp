@@ -9,6 +9,11 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputFeed.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/WidgetPath.h"
+#include "game/boosters/BoosterBase.h"
+#include "game/boosters/BoosterManager.h"
 
 namespace app {
 
@@ -59,6 +64,34 @@ std::vector<engine::Vector3> TaggedPositions(const char* tag) {
   for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag(tag))
     out.push_back(go->transform()->position());
   return out;
+}
+
+std::vector<game::BoosterBase*> OfferedBoosters() {
+  std::vector<game::BoosterBase*> out;
+  if (game::BoosterManager* m = game::BoosterManager::Registered())
+    for (const engine::Ref<game::BoosterBase>& b : m->boosters)
+      if (b && b->offered()) out.push_back(b.get());
+  return out;
+}
+
+std::vector<engine::Vector3> OfferedBoosterPositions() {
+  std::vector<engine::Vector3> out;
+  for (game::BoosterBase* b : OfferedBoosters()) out.push_back(b->transform()->position());
+  return out;
+}
+
+bool TapWidget(const engine::RectTransform* rt) {
+  if (engine::RectTransformUtility::IsOnScreenSpaceCanvas(rt)) {
+    engine::FeedTap(rt);
+    return true;
+  }
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return false;
+  const engine::Vector3 p =
+      cam->WorldToScreenPoint(rt->TransformPoint(engine::Vector3(rt->rect().center())));
+  engine::InputFeed::PointerDown({p.x, p.y});
+  engine::InputFeed::PointerUp({p.x, p.y});
+  return true;
 }
 
 bool Nearest(const std::vector<engine::Vector3>& places, const engine::Vector3& from,

@@ -6,6 +6,13 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
+namespace engine {
+class RectTransform;
+}
+namespace game {
+class BoosterBase;
+}
+
 namespace app {
 
 // The joystick as a thumb holds it, through the input feed: down low in the middle
@@ -30,6 +37,14 @@ engine::Vector2 ScreenDirectionFor(float dx, float dz);
 
 // Where the active objects with `tag` are (world positions).
 std::vector<engine::Vector3> TaggedPositions(const char* tag);
+// The boosters whose pick-ups are on the water now, in index order.
+std::vector<game::BoosterBase*> OfferedBoosters();
+// Where the booster pick-ups on the water are (the ones offered now).
+std::vector<engine::Vector3> OfferedBoosterPositions();
+// Taps a widget as a finger would: one on a screen-space canvas through
+// engine::FeedTap, one on a world-space canvas (a popup over the water) where the main
+// camera shows its centre. False when a world-space widget has no camera to be seen by.
+bool TapWidget(const engine::RectTransform* widget);
 // The nearest of `places` to `from` over the water (height ignored); false when there
 // are none.
 bool Nearest(const std::vector<engine::Vector3>& places, const engine::Vector3& from,

@@ -1,3 +1,4 @@
+#include "content/Boosters.h"
 #include "content/Layers.h"
 #include "content/Levels.h"
 #include "content/Scenes.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/boat/Joystick.h"
 #include "game/boat/UpgradeManager.h"
+#include "game/boosters/TimerUI.h"
 #include "game/core/CurrencyManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -17,6 +19,7 @@
 #include "game/map/Collectible.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/ui/GameUI.h"
 
 namespace content {
 
@@ -68,6 +71,8 @@ void BuildGameScene(engine::Scene&) {
   GameObject::Create("AdManager")->AddComponent<AdManager>();
   GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
   BuildScreens(hud->transform());
+  auto* gameUI = dynamic_cast<GameUI*>(UIManager::Instance()->GameUI.get());
+  BuildBoosters(hud->transform(), gameUI ? gameUI->timerUI.get() : nullptr);
   // The pool of trash and cash: its inactive instances go when the map changes.
   engine::Pool::Root()->gameObject()->AddComponent<PoolExtension>();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/Boosters.h"
 #include "content/MapScreen.h"
 #include "content/UiBuild.h"
 #include "engine/render/Camera.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/boat/Joystick.h"
 #include "game/boat/UpgradeManager.h"
+#include "game/boosters/TimerUI.h"
 #include "game/economy/UIMoneySpawner.h"
 #include "game/flow/UIManager.h"
 #include "game/map/MapManager.h"
@@ -211,6 +213,7 @@ GameUI* BuildHud(Transform* canvas) {
     spawner->_camera = cam->GetComponent<engine::Camera>();
   hud->uIMoneySpawner = spawner;
 
+  hud->timerUI = BuildTimers(t);
   BuildZoomButtons(t);
   // Last, so it draws over the rest of the HUD.
   hud->mapManager = BuildMapScreen(t);

@@ -1,6 +1,8 @@
 // The performance budget, measured on this machine:
 //  - one headless frame at 1, 4 and 7 open areas of map 0 while the autopilot collects
 //    and sells (median, 99th percentile, mean; budget for 7 areas: median < 1.5 ms),
+//    and at 7 areas again with all three boosters running the whole time (goal: within
+//    10 % of the figure without),
 //  - one save write in a running game (gather, encode, temporary file, rename),
 //  - start-up: from starting the process to the main menu (budget < 200 ms headless),
 //  - peak memory of a full map: 7 open areas, 3,500 pieces, autopilot playing
@@ -32,6 +34,8 @@
 #include "engine/core/Find.h"
 #include "engine/core/World.h"
 #include "engine/storage/AtomicFile.h"
+#include "game/boosters/BoosterBase.h"
+#include "game/boosters/BoosterManager.h"
 #include "game/core/Save.h"
 #include "game/core/SaveLoadManager.h"
 
@@ -72,15 +76,25 @@ void WriteSave(const fs::path& dir, int open) {
 
 struct FrameFigures {
   int open = 0;
+  bool boosted = false;
   Spread frame;
   Spread save;
   long long sold = 0;
 };
 
+// Starts every booster that is not running, through the booster manager, as a video
+// would pay for it.
+void KeepBoostersRunning() {
+  game::BoosterManager* m = game::BoosterManager::Registered();
+  for (int i = 0; m && i < game::BoosterManager::kBoosterCount; ++i)
+    if (game::BoosterBase* b = m->Booster(i); b && !b->activated) b->ActivateBooster(true);
+}
+
 // In-process: the game from the save, Play pressed by the autopilot, 5 s to settle, then
-// 60 s of frames measured; then save writes in the running game.
-bool MeasureFrames(const fs::path& root, int open, FrameFigures& out) {
-  const fs::path dir = root / ("frames-" + std::to_string(open));
+// 60 s of frames measured; then save writes in the running game. `boosted`: the three
+// boosters run through the measured frames (started again outside them when one ends).
+bool MeasureFrames(const fs::path& root, int open, bool boosted, FrameFigures& out) {
+  const fs::path dir = root / ("frames-" + std::to_string(open) + (boosted ? "-boosted" : ""));
   WriteSave(dir, open);
   std::unique_ptr<app::Session> started = bench::StartSession(dir);
   if (!started) return false;
@@ -98,11 +112,13 @@ bool MeasureFrames(const fs::path& root, int open, FrameFigures& out) {
   ms.reserve(3600);
   for (int f = 0; f < 3600; ++f) {
     pilot->Step();
+    if (boosted) KeepBoostersRunning();
     const auto t0 = Clock::now();
     session.Frame(dt);
     ms.push_back(Ms(Clock::now() - t0));
   }
   out.open = open;
+  out.boosted = boosted;
   out.frame = SpreadOf(ms);
   out.sold = pilot->piecesSold() - soldBefore;
   pilot.reset();
@@ -206,18 +222,25 @@ int main(int argc, char** argv) {
   std::printf("open areas | median frame | p99 frame | mean frame | pieces sold in 60 s\n");
   json frames = json::array();
   Spread save;
-  for (int open : {1, 4, 7}) {
+  Spread plain7, boosted7;
+  for (auto [open, boosted] : {std::pair{1, false}, {4, false}, {7, false}, {7, true}}) {
     FrameFigures f;
-    if (!MeasureFrames(root, open, f)) return 1;
-    std::printf("%10d | %9.3f ms | %6.3f ms | %7.3f ms | %lld\n", open, f.frame.median, f.frame.p99,
-                f.frame.mean, f.sold);
+    if (!MeasureFrames(root, open, boosted, f)) return 1;
+    std::printf("%10d%s | %9.3f ms | %6.3f ms | %7.3f ms | %lld\n", open,
+                boosted ? " + 3 boosters" : "", f.frame.median, f.frame.p99, f.frame.mean, f.sold);
     json j = f.frame.Json();
     j["open_areas"] = open;
+    j["boosters_running"] = boosted ? 3 : 0;
     j["pieces_sold"] = f.sold;
     frames.push_back(j);
-    if (open == 7) save = f.save;
+    if (open == 7 && !boosted) save = f.save, plain7 = f.frame;
+    if (open == 7 && boosted) boosted7 = f.frame;
   }
   result["frame"] = frames;
+  const double boosterCost =
+      plain7.median > 0 ? (boosted7.median / plain7.median - 1.0) * 100.0 : 0.0;
+  std::printf("boosters at 7 areas: median %+.1f %% (goal within 10 %%)\n", boosterCost);
+  result["booster_cost_percent_7_areas"] = boosterCost;
   result["frame_budget_ms_7_areas"] = 1.5;
   std::printf("save write (7 open areas): median %.3f ms, p99 %.3f ms\n", save.median, save.p99);
   result["save_write"] = save.Json();

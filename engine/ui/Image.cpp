@@ -90,4 +90,26 @@ std::vector<Vector2> Image::RadialFillPolygon() const {
   return out;
 }
 
+std::vector<Vector2> Image::RadialFillPie(float radius, int segments) const {
+  std::vector<Vector2> out;
+  if (type != Type::Filled || fillMethod != FillMethod::Radial360 || fillAmount_ <= 0.0f)
+    return out;
+  const Rect r = drawRect();
+  const Vector2 c = r.center();
+  const Vector2 half(r.width * 0.5f * radius, r.height * 0.5f * radius);
+  static constexpr float kOriginAngle[4] = {270.0f, 0.0f, 90.0f, 180.0f};
+  const float start = kOriginAngle[Mathf::Clamp(fillOrigin, 0, 3)];
+  const float sweep = fillAmount_ * 360.0f * (fillClockwise ? -1.0f : 1.0f);
+  const int steps = Mathf::Max(
+      1, static_cast<int>(std::ceil(Mathf::Abs(sweep) / 360.0f * static_cast<float>(segments))));
+  out.reserve(static_cast<std::size_t>(steps) + 2);
+  out.push_back(c);
+  for (int i = 0; i <= steps; ++i) {
+    const float rad =
+        (start + sweep * static_cast<float>(i) / static_cast<float>(steps)) * Mathf::Deg2Rad;
+    out.emplace_back(c.x + std::cos(rad) * half.x, c.y + std::sin(rad) * half.y);
+  }
+  return out;
+}
+
 }  // namespace engine

@@ -47,6 +47,10 @@ class Image : public Graphic {
   // points along its edge from the origin round the filled angle (corners included).
   // Empty when fillAmount is 0 or the image is not a radial fill.
   std::vector<Vector2> RadialFillPolygon() const;
+  // The same fill of a round sprite, as a pie: the centre, then points on the ellipse
+  // inscribed in drawRect shrunk by `radius` (1: touching its edges), at least one every
+  // 360 / `segments` degrees from the origin round the filled angle.
+  std::vector<Vector2> RadialFillPie(float radius, int segments) const;
   // The uv on the sprite of a local point inside drawRect (for the fan's vertices).
   Vector2 UVAt(Vector2 localPoint) const;
 

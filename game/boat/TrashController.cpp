@@ -142,7 +142,7 @@ void TrashController::TakePiece(Collectible* c) {
   Transform* anchor = trashCollectPosition.get() ? trashCollectPosition.get() : transform();
   c->CollectTrash(anchor, target);
   ShowLoad();
-  // A booster may spawn here, after each collected piece.
+  OnPieceCollected.Invoke();
 }
 
 void TrashController::CollectMoney(GameObject* other) {

@@ -36,6 +36,8 @@ class TrashController : public Behaviour {
   static inline Event<SpawnManager*>& OnCollect = SpawnManager::OnCollected;
   // Once per piece, as it leaves the hold at the bin.
   static inline Event<Collectible*> OnSell;
+  // Once per piece that went into the hold (the boosters may pop one out here).
+  static inline Event<> OnPieceCollected;
   // True when the load reaches exactly the capacity, false when an unloading begins.
   Event<bool> OnFull;
 

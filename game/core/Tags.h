@@ -16,5 +16,6 @@ inline constexpr const char* PickerUpgrade = "PickerUpgrade";  // the capacity u
 inline constexpr const char* SpeedUpgrade = "SpeedUpgrade";    // the speed upgrade spot
 inline constexpr const char* Map = "Map";                      // the map spot
 inline constexpr const char* RemoveBounds = "RemoveBounds";    // sweeps boundary pieces away
+inline constexpr const char* Booster = "Booster";              // a booster pick-up on the water
 
 }  // namespace game::Tags

@@ -1,5 +1,6 @@
 #include "game/flow/LevelManager.h"
 
+#include "game/boosters/BoosterManager.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/FlowRequests.h"
 #include "game/core/MapData.h"
@@ -54,13 +55,15 @@ void LevelManager::SetCurrentLevel(int index, bool fromMap) {
     CurrentLevel = nullptr;
     return;
   }
+  // No random boosters on the tutorial map.
+  BoosterManager::Instance()->shouldNotSpawn = index == -1;
   if (index == -1) CurrencyManager::Instance()->SetTutorialMoney();
   CurrentLevel = level;
   level->LevelId = index;
   LevelLoaded.Invoke(level);
   level->Build();
   if (fromMap) ActivateCurrentLevel();
-  // The booster manager takes the new level's boat here once boosters exist.
+  BoosterManager::Instance()->UpdateShipReference(level);
   if (auto* zoom = FindObjectOfType<ZoomController>(true)) zoom->ResetZoomButtons();
 }
 

@@ -16,6 +16,7 @@ namespace game {
 class BaseLevel;
 class Joystick;
 class MapManager;
+class TimerUI;
 class UIMoneySpawner;
 
 // The in-game HUD: the cash and coin counters, the level labels, the map button and
@@ -43,6 +44,7 @@ class GameUI : public BaseUI {
   Ref<Transform> _minute;  // the compass needle
   Ref<GameObject> mapUIButton;
   Ref<GameObject> WheelOfFortunePanel;
+  Ref<TimerUI> timerUI;  // the timers strip; the booster manager holds it too
 
   float ScaleFactor() const { return scaleFactor; }
 

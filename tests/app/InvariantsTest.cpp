@@ -21,7 +21,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/pool/Pool.h"
+#include "game/boat/PlayerMovement.h"
 #include "game/boat/TrashController.h"
+#include "game/boat/UpgradeManager.h"
+#include "game/boosters/BoosterManager.h"
+#include "game/boosters/Boosters.h"
+#include "game/boosters/Timer.h"
+#include "game/boosters/TimerUI.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/Save.h"
 #include "game/core/SaveLoadManager.h"
@@ -242,6 +248,14 @@ TEST_F(InvariantsTest, EachCorruptionIsReported) {
   };
   int32_t pendingOffset = 0;
   const std::string areaRe = "^spawner area " + std::to_string(area->areaNumber) + ": count ";
+  game::BoosterManager* boosters = game::BoosterManager::Registered();
+  game::UpgradeManager* upgrades = game::UpgradeManager::Registered();
+  ASSERT_TRUE(boosters && upgrades && boosters->timerUI && boosters->quickSellBooster);
+  game::PlayerMovement* movement = upgrades->playerMovement.get();
+  ASSERT_NE(movement, nullptr);
+  ASSERT_EQ(upgrades->trashController.get(), hold);
+  game::TimerUI* timers = boosters->timerUI.get();
+  engine::GameObject* sellCan = boosters->quickSellBooster->garbageCan->gameObject();
 
   const std::vector<Corruption> table = {
       {"cash written past Gain and Spend", InvariantChecker::kScanFrames,
@@ -352,6 +366,51 @@ TEST_F(InvariantsTest, EachCorruptionIsReported) {
              StrEq("save: " + path + " differs from the last record written in Balance"));
        },
        [] { game::SaveLoadManager::Save(); }},
+      {"speed off its rank with no boost", 1,
+       [&] {
+         movement->PlayerSpeed += 7.0f;
+         return Matcher<std::string>(StrEq(
+             "booster SpeedBooster: stopped but the boat's speed is 507, not 500 of speed rank 0"));
+       },
+       [&] { movement->PlayerSpeed -= 7.0f; }},
+      // 12 from the upgrade table, 13 as the big hold's end sets it; nothing else.
+      {"capacity off both rank values with no boost", 1,
+       [&] {
+         hold->SetCollecterSize(14);
+         return Matcher<std::string>(
+             StrEq("booster UnlimitedGarbageBooster: stopped but the hold's capacity is 14, not 12 "
+                   "or 13 of capacity rank 1"));
+       },
+       [&] { hold->SetCollecterSize(12); }},
+      {"a booster's timer shown with the booster stopped", 1,
+       [&] {
+         timers->speedBoosterTimer->gameObject()->SetActive(true);
+         return Matcher<std::string>(StrEq("booster SpeedBooster: stopped but its timer shows"));
+       },
+       [&] { timers->speedBoosterTimer->gameObject()->SetActive(false); }},
+      {"the sell can out with the sell zone stopped", 1,
+       [&] {
+         sellCan->SetActive(true);
+         return Matcher<std::string>(
+             StrEq("booster QuickSellBooster: stopped but its sell can is out"));
+       },
+       [&] { sellCan->SetActive(false); }},
+      {"a timer below zero", 1,
+       [&] {
+         timers->droneTimer->tempTime = -1.5f;
+         return Matcher<std::string>(StrEq("timer " + name(timers->droneTimer->gameObject()) +
+                                           ": -1.5 s left, below zero"));
+       },
+       [&] { timers->droneTimer->tempTime = 0.0f; }},
+      {"a booster's timer above its full length", 1,
+       [&] {
+         game::BoosterTimer* t = timers->unlimitedCanTimer.get();
+         t->tempTime = t->givenTime + 5.0f;
+         return Matcher<std::string>(
+             StrEq(engine::Format("timer {0}: {1} s left, above its full length {2}",
+                                  name(t->gameObject()), t->tempTime, t->givenTime)));
+       },
+       [&] { timers->unlimitedCanTimer->RefreshTimer(); }},
       {"a save write that fails", 1,
        [&] {
          // A folder in the file's place: the atomic replace cannot rename over it.
@@ -375,6 +434,192 @@ TEST_F(InvariantsTest, EachCorruptionIsReported) {
     row.undo();
     EXPECT_THAT(PlayFrames(InvariantChecker::kScanFrames), IsEmpty());
   }
+}
+
+// One step of the boosters' life, played on the running game: what to do, and the
+// report it must bring within two frames, or none when the game's own rules allow it.
+struct BoosterStep {
+  std::string what;
+  std::function<std::optional<Matcher<std::string>>()> apply;
+};
+
+// The boosters started and ended as the game does (through the booster manager and the
+// upgrade manager) stay clean, including the two rank values of the capacity and an
+// upgrade during a boost; each corruption of a booster's effect, of the rank values or
+// of a timer is reported, naming the booster or the timer and the numbers.
+TEST_F(InvariantsTest, BoosterRulesHoldAndEachBreachIsReported) {
+  Start(PlayScript("[0, 1]", 2.5, 12.0), MapZeroPlayer());
+  ASSERT_THAT(PlayUntil(14.0), IsEmpty());
+  game::BoosterManager* boosters = game::BoosterManager::Registered();
+  game::UpgradeManager* upgrades = game::UpgradeManager::Registered();
+  ASSERT_NE(boosters, nullptr);
+  ASSERT_NE(upgrades, nullptr);
+  game::SpeedBooster* speed = boosters->speedBooster.get();
+  game::UnlimitedGarbageBooster* big = boosters->unlimitedGarbageBooster.get();
+  game::QuickSellBooster* sell = boosters->quickSellBooster.get();
+  game::PlayerMovement* movement = upgrades->playerMovement.get();
+  game::TrashController* hold = upgrades->trashController.get();
+  game::TimerUI* timers = boosters->timerUI.get();
+  ASSERT_TRUE(speed && big && sell && movement && hold && timers && sell->garbageCan);
+  ASSERT_EQ(hold->trashCanSize, 12);  // capacity rank 1 from the upgrade table
+  ASSERT_EQ(movement->PlayerSpeed, 500.0f);
+  using Report = std::optional<Matcher<std::string>>;
+  auto clean = [] { return Report(); };
+  auto says = [](const std::string& text) { return Report(StrEq(text)); };
+
+  const std::vector<BoosterStep> steps = {
+      {"the big hold started",
+       [&] {
+         big->ActivateBooster(true);
+         return clean();
+       }},
+      {"the big hold below 250 while it runs",
+       [&] {
+         hold->SetCollecterSize(12);
+         return says(
+             "booster UnlimitedGarbageBooster: running but the hold's capacity is 12, not 250");
+       }},
+      {"the big hold restored",
+       [&] {
+         hold->SetCollecterSize(game::UnlimitedGarbageBooster::kBoostedCapacity);
+         return clean();
+       }},
+      // Its end sets start + increment x rank: 13, one more than the table's 12.
+      {"the big hold ended",
+       [&] {
+         big->DisableBooster();
+         return clean();
+       }},
+      {"the big hold started again",
+       [&] {
+         big->ActivateBooster(true);
+         return clean();
+       }},
+      // The upgrade sets the table's capacity of the new rank during the boost.
+      {"a capacity upgrade during the big hold",
+       [&] {
+         game::CurrencyManager::Instance()->Gain(1000, game::CurrencyType::Cash);
+         upgrades->UpgradeCollectorSize();
+         return clean();
+       }},
+      {"after that upgrade, neither 250 nor a rank value",
+       [&] {
+         hold->SetCollecterSize(20);
+         return says(
+             "booster UnlimitedGarbageBooster: running but the hold's capacity is 20, not 250 (or "
+             "16 after an upgrade or a new boat)");
+       }},
+      {"the big hold restarted",
+       [&] {
+         big->ActivateBooster(true);
+         return clean();
+       }},
+      {"after the restart the rank value is not the effect any more",
+       [&] {
+         hold->SetCollecterSize(16);
+         return says(
+             "booster UnlimitedGarbageBooster: running but the hold's capacity is 16, not 250");
+       }},
+      {"the big hold ended at capacity rank 2",
+       [&] {
+         big->DisableBooster();
+         return clean();
+       }},
+      {"the speed boost started",
+       [&] {
+         speed->ActivateBooster(true);
+         return clean();
+       }},
+      {"the boost lost while it runs",
+       [&] {
+         movement->PlayerSpeed = 500.0f;
+         return says(
+             "booster SpeedBooster: running at speed rank 0 but the boat's speed is 500, not 750");
+       }},
+      {"the boost back",
+       [&] {
+         movement->PlayerSpeed = 750.0f;
+         return clean();
+       }},
+      // The upgrade sets the plain speed of the new rank during the boost.
+      {"a speed upgrade during the boost",
+       [&] {
+         game::CurrencyManager::Instance()->Gain(1000, game::CurrencyType::Cash);
+         upgrades->UpgradeShipSpeed();
+         return clean();
+       }},
+      {"after that upgrade, neither the boost nor the rank value",
+       [&] {
+         movement->PlayerSpeed = 600.0f;
+         return says(
+             "booster SpeedBooster: running at speed rank 1 but the boat's speed is 600, not 787.5 "
+             "(or 525 after an upgrade or a new boat)");
+       }},
+      {"the speed boost restarted",
+       [&] {
+         speed->ActivateBooster(true);
+         return clean();
+       }},
+      {"after the restart the rank value is not the boost any more",
+       [&] {
+         movement->PlayerSpeed = 525.0f;
+         return says(
+             "booster SpeedBooster: running at speed rank 1 but the boat's speed is 525, not "
+             "787.5");
+       }},
+      {"the speed boost ended",
+       [&] {
+         speed->DisableBooster();
+         return clean();
+       }},
+      {"the sell zone started",
+       [&] {
+         sell->ActivateBooster(true);
+         return clean();
+       }},
+      {"the sell zone's timer stopped while it runs",
+       [&] {
+         timers->autoSellTimer->timerCounting = false;
+         return says("booster QuickSellBooster: running but its timer is shown, stopped");
+       }},
+      {"the sell zone's timer counting again",
+       [&] {
+         timers->autoSellTimer->StartTimer();
+         return clean();
+       }},
+      {"the sell can hidden while it runs",
+       [&] {
+         sell->garbageCan->gameObject()->SetActive(false);
+         return says("booster QuickSellBooster: running but its sell can is hidden");
+       }},
+      {"the sell zone restarted",
+       [&] {
+         sell->ActivateBooster(true);
+         return clean();
+       }},
+      // A new pick-up of a running sell zone (here a wheel prize) hides its can, as its
+      // spawn does.
+      {"the sell zone offered again while it runs",
+       [&] {
+         boosters->SpawnBoosterWheel(game::BoosterManager::kBoosterCount - 1);
+         return clean();
+       }},
+      {"the sell zone ended",
+       [&] {
+         sell->DisableBooster();
+         return clean();
+       }},
+  };
+  for (const BoosterStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    const Report report = step.apply();
+    const std::vector<std::string> seen = PlayFrames(2);
+    if (report)
+      EXPECT_THAT(seen, Contains(*report));
+    else
+      EXPECT_THAT(seen, IsEmpty());
+  }
+  EXPECT_EQ(hold->trashCanSize, 16);  // the table's value at rank 2, set by the upgrade
 }
 
 }  // namespace

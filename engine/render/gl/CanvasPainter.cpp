@@ -129,7 +129,12 @@ void CanvasPainter::DrawImage(const Image& image, const Rect& rect, ImU32 color,
       image.type == Image::Type::Filled && image.fillMethod == Image::FillMethod::Radial360;
 
   if (radial) {
-    const std::vector<Vector2> fan = image.RadialFillPolygon();
+    // The drawn circle icon is a disc of 0.96 of its box: its fill is a pie of that
+    // disc, not of the box.
+    bool round = false;
+    if (useIcon) round = IconFromName(sprite->name) == std::optional<Icon>(Icon::Circle);
+    const std::vector<Vector2> fan =
+        round ? image.RadialFillPie(0.96f, 64) : image.RadialFillPolygon();
     if (fan.size() < 3) return;
     if (texture) list.PushTextureID(TextureId(textures_.Get(texture)));
     const int n = static_cast<int>(fan.size());

@@ -274,6 +274,12 @@ TEST_F(UiTest, ImageFillGeometry) {
   std::vector<Vector2> half{{0, 0}, {0, -50}, {50, -50}, {50, 50}, {0, 50}};
   ASSERT_EQ(fan.size(), half.size());
   for (std::size_t i = 0; i < fan.size(); ++i) ExpectNear(fan[i], half[i], "half anticlockwise");
+  // A round sprite's pie: every rim point on the circle, from the origin round the fill.
+  const std::vector<Vector2> pie = img->RadialFillPie(0.5f, 8);
+  std::vector<Vector2> halfPie{{0, 0},  {0, -25},           {17.678f, -17.678f},
+                               {25, 0}, {17.678f, 17.678f}, {0, 25}};
+  ASSERT_EQ(pie.size(), halfPie.size());
+  for (std::size_t i = 0; i < pie.size(); ++i) ExpectNear(pie[i], halfPie[i], "half pie");
 
   auto sprite = std::make_shared<Sprite>();
   sprite->size = {200, 100};
