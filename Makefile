@@ -3,6 +3,7 @@
 #   make test   installs what is missing, builds the sanitizer build and runs every test
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
+FUZZ_EACH_SECONDS ?= 5
 PLAY_ARGS ?=
 
 SOAK_SECONDS ?= 7200
@@ -27,7 +28,7 @@ test-only:
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
 
 fuzz:
-	bash tools/run-fuzz.sh $(FUZZ_SECONDS)
+	bash tools/run-fuzz.sh $(FUZZ_SECONDS) $(FUZZ_EACH_SECONDS)
 
 bench: deps
 	cmake --preset release -DTT_BUILD_TESTS=OFF

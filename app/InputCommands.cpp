@@ -75,7 +75,7 @@ std::vector<std::string> NearbyWidgets(const std::string& path) {
   std::vector<std::string> near;
   for (const auto& [p, go] : widgets) {
     if (near.size() == kSuggestions) break;
-    const bool covered = std::any_of(near.begin(), near.end(), [&](const std::string& n) {
+    const bool covered = std::any_of(near.begin(), near.end(), [&, &p = p](const std::string& n) {
       return p == n || p.rfind(n + "/", 0) == 0;
     });
     if (!covered && engine::FindUIObject(p) == go) near.push_back(p);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/Assert.h"
+#include "engine/core/JsonPreview.h"
 
 namespace app {
 
@@ -25,10 +26,7 @@ std::string Range(double lo, double hi) {
 
 // A field's value as the error shows it: short, and readable for any JSON.
 std::string Shown(const json& v) {
-  std::string s = v.dump(-1, ' ', false, json::error_handler_t::replace);
-  constexpr std::size_t kLongest = 40;
-  if (s.size() > kLongest) s = s.substr(0, kLongest - 3) + "...";
-  return s;
+  return engine::JsonPreview(v, 37);
 }
 
 bool Fits(const json& v, double lo, double hi) {

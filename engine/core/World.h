@@ -129,8 +129,6 @@ class World {
     bool cancelled;
   };
   std::vector<InvokeEntry> invokes_;
-
-  double fixedAccumulator_ = 0.0;
 };
 
 // Opens a build scope: components added inside get their Awake/OnEnable only when

@@ -9,6 +9,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
+#include "engine/core/JsonPreview.h"
 
 namespace engine {
 namespace {
@@ -76,11 +77,8 @@ std::optional<std::string> ToString(const json& v) {
 }
 
 std::string ValueText(const json& v) {
-  // A stray object can be huge; the log line only needs enough to find it.
-  constexpr std::size_t kMax = 80;
-  std::string text = v.dump(-1, ' ', false, json::error_handler_t::replace);
-  if (text.size() > kMax) text = text.substr(0, kMax) + "...";
-  return text;
+  // A stray object can be huge or deep; the log line only needs enough to find it.
+  return engine::JsonPreview(v, 80);
 }
 
 }  // namespace

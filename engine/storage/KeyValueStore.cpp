@@ -133,7 +133,7 @@ std::optional<std::string> ParseStore(
     return std::string("\"entries\" is missing or not an object");
   }
   for (const auto& [key, entry] : entries->items()) {
-    auto bad = [&key](std::string_view why) { return Format("entry '{0}' {1}", key, why); };
+    auto bad = [&key = key](std::string_view why) { return Format("entry '{0}' {1}", key, why); };
     if (!entry.is_object() || entry.size() != 1) return bad("is not a one-member object");
     const std::string& type = entry.begin().key();
     const json& v = entry.begin().value();

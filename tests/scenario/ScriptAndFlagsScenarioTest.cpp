@@ -235,5 +235,25 @@ TEST_F(ScriptAndFlagsTest, TheReadmesExamplesPlayInAFolderOfTheirOwn) {
   for (const std::string& c : commands) EXPECT_NE(c.find("--data-dir"), std::string::npos) << c;
 }
 
+// A value nested far deeper than any real one, in a script field and in a remote
+// value: the error lines show a short preview instead of walking it (which ran the
+// stack out and crashed the game).
+TEST_F(ScriptAndFlagsTest, DeeplyNestedValuesAreRefusedWithoutCrashing) {
+  const int depth = 200000;
+  const std::string deep = std::string(depth, '[') + std::string(depth, ']');
+  const fs::path script = Script("deep.jsonl", R"({"t": 1, "do": "stick", "dir": )" + deep +
+                                                   R"(, "for": 1})"
+                                                   "\n");
+  RunResult r = Run("--headless --seconds 2 --script '" + script.string() + "'");
+  EXPECT_EQ(r.status, 2) << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find("deep.jsonl:1: stick:"), std::string::npos) << r.out.substr(0, 2000);
+
+  const fs::path remote = dir / "remote.json";
+  std::ofstream(remote) << R"({"_IgnoredInterstitial": )" << deep << "}";
+  r = Run("--headless --seconds 1 --remote-config '" + remote.string() + "'");
+  EXPECT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find("_IgnoredInterstitial"), std::string::npos) << r.out.substr(0, 2000);
+}
+
 }  // namespace
 }  // namespace scenario
