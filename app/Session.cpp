@@ -76,9 +76,8 @@ bool Session::Setup(std::string& error) {
   Application::set_isHeadless(options_.headless);
   // One game per data folder: a second one would overwrite the first one's saves unseen.
   // Held until the session shuts down (the kernel drops it if the process dies).
-  auto folderLock = std::make_shared<DataFolderLock>();
   std::string lockError;
-  switch (folderLock->Acquire(fs::path(dataDir) / "tidytides.lock", lockError)) {
+  switch (folderLock_.Acquire(fs::path(dataDir) / "tidytides.lock", lockError)) {
     case DataFolderLock::Status::Busy:
       error = "the data folder '" + dataDir + "' is in use by another tidytides (" + lockError +
               "); quit it or pass another --data-dir";
@@ -89,7 +88,6 @@ bool Session::Setup(std::string& error) {
     case DataFolderLock::Status::Held:
       break;
   }
-  connections_.push_back(Application::quitting().Connect([folderLock] { folderLock->Release(); }));
   // Writers killed midway leave temporary files; none of this process is in flight yet.
   game::SaveLoadManager::RemoveStaleTemporaries();
   RemoveStaleTemporaries(fs::path(dataDir) / "prefs.json");
@@ -362,6 +360,8 @@ void Session::Shutdown() {
   engine::Ads::Set(nullptr);
   engine::Analytics::Set(nullptr);
   engine::SocialEvents::Set(nullptr);
+  // Last: every write of the session (the quit's saves, the settings) is done.
+  folderLock_.Release();
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "app/Script.h"
 #include "app/Trace.h"
 #include "engine/core/Event.h"
+#include "engine/storage/DataFolderLock.h"
 
 namespace app {
 
@@ -68,6 +69,7 @@ class Session {
   std::unique_ptr<InvariantChecker> invariants_;
   void CheckInvariants();
   void ReportInvariants();
+  engine::DataFolderLock folderLock_;  // held from Setup to the end of Shutdown
   bool quit_ = false;
   bool shutDown_ = false;
   bool setUp_ = false;
