@@ -5,6 +5,8 @@
 
 #include "content/Boosters.h"
 #include "content/MapScreen.h"
+#include "content/Prizes.h"
+#include "content/RankBoard.h"
 #include "content/UiBuild.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -15,6 +17,7 @@
 #include "game/economy/UIMoneySpawner.h"
 #include "game/flow/UIManager.h"
 #include "game/map/MapManager.h"
+#include "game/prizes/WheelOfFortune.h"
 #include "game/ui/EndGameUI.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MainMenuUI.h"
@@ -215,6 +218,7 @@ GameUI* BuildHud(Transform* canvas) {
 
   hud->timerUI = BuildTimers(t);
   BuildZoomButtons(t);
+  hud->WheelOfFortunePanel = BuildWheelPanel(t, spawner)->gameObject();
   // Last, so it draws over the rest of the HUD.
   hud->mapManager = BuildMapScreen(t);
   return hud;
@@ -357,6 +361,7 @@ void BuildScreens(Transform* canvas) {
   ui->MainMenuUI = menu;
   ui->GameUI = hud;
   BuildEndScreens(canvas, ui);
+  BuildRankBoard(canvas);
 }
 
 }  // namespace content

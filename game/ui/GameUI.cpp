@@ -10,6 +10,7 @@
 #include "game/core/MapData.h"
 #include "game/flow/LevelManager.h"
 #include "game/map/MapManager.h"
+#include "game/services/AdManager.h"
 
 namespace game {
 
@@ -23,10 +24,16 @@ void GameUI::Awake() {
   Listen(PlayerShip::OnMapSpotReached, [this] {
     if (isActiveAndEnabled() && !gameObject()->IsDestroyPending()) ShowMap(true);
   });
+  // No interstitial is offered over the wheel.
+  AdManager::wheelPanelActive = [self = Ref<GameUI>(this)] {
+    GameUI* ui = self.get();
+    return ui && ui->WheelOfFortunePanel && ui->WheelOfFortunePanel->activeInHierarchy();
+  };
 }
 
 void GameUI::OnDestroy() {
   buildConnection_.Disconnect();
+  AdManager::wheelPanelActive = nullptr;
 }
 
 void GameUI::OnInit() {
