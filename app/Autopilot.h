@@ -18,6 +18,7 @@ class GameObject;
 namespace game {
 class AreaController;
 class BoosterBase;
+class Chest;
 class AreaUnlocker;
 class MapManager;
 class PlayerShip;
@@ -40,6 +41,8 @@ class Trace;
 class Autopilot {
  public:
   static constexpr int kBoosterCoins = 30;  // coins it keeps before paying for a booster
+
+  static constexpr float kPrizeReach = 40.0f;  // units to a wheel spot or chest worth the trip
 
   // Progress lines (every simulated minute) go to `out` and, as "autoplay" events, to
   // `trace`; either may be null. `videos`: a rewarded video plays to its end in this
@@ -64,7 +67,7 @@ class Autopilot {
   int boostersTaken() const { return boostersTaken_; }
 
  private:
-  enum class Goal { Idle, Collect, Sell, Unload, Upgrade, Pay, Travel, Booster };
+  enum class Goal { Idle, Collect, Sell, Unload, Upgrade, Pay, Travel, Booster, Prize };
   struct Target {
     bool valid = false;
     engine::Vector3 at;
@@ -98,6 +101,10 @@ class Autopilot {
   game::BoosterBase* BoosterToTake(game::PlayerShip* ship) const;
   // The popup button `b` is paid with now (free, coins or video); null when none.
   engine::GameObject* BoosterButton(const game::BoosterBase* b) const;
+  // When videos finish: spins the wheel once per visit of its map, and opens the chests
+  // within reach; rests on the spot or chest, then presses spin or open.
+  bool WantsPrize() const;
+  void TakePrize(game::PlayerShip* ship);
   // With nothing left to collect, a hold with trash in it is sold at once.
   void CollectTrash(game::PlayerShip* ship, game::TrashController* hold);
   // Steers towards `at`; true once within `radius` (the stick is then let go).
@@ -153,7 +160,16 @@ class Autopilot {
   int areasCleared_ = 0;
   int travels_ = 0;
   int boostersTaken_ = 0;
-  engine::Connection sold_, unloaded_, opened_, cleared_, travelled_, upCap_, upSpeed_, boosted_;
+  int wheelSpins_ = 0;
+  int chestsOpened_ = 0;
+  int wheelDoneMap_ = -2;
+  int spinsAtPress_ = -1;    // the wheel's spins when it last pressed spin
+  double pressedAt_ = -1e9;  // when it last pressed spin                  // the map whose wheel it
+                             // spun on this visit
+  engine::Ref<game::Chest> chest_;                      // the chest it is opening
+  std::vector<engine::Ref<game::Chest>> chestsPassed_;  // pressed or given up on
+  engine::Connection sold_, unloaded_, opened_, cleared_, travelled_, upCap_, upSpeed_, boosted_,
+      spun_, chestOpened_;
 };
 
 }  // namespace app

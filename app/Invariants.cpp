@@ -25,6 +25,7 @@
 #include "game/core/TuningKeys.h"
 #include "game/map/Collectible.h"
 #include "game/map/SpawnManager.h"
+#include "game/prizes/WheelOfFortune.h"
 
 namespace app {
 
@@ -93,6 +94,7 @@ InvariantChecker::InvariantChecker() {
   transaction_ = CurrencyManager::Transaction.Connect([this](int32_t amount, CurrencyType t) {
     if (t == CurrencyType::Cash) expected_[0] += amount;
     if (t == CurrencyType::Coin) expected_[1] += amount;
+    if (wheel_.paying) wheel_.moved[t == CurrencyType::Cash ? 0 : 1] += amount;
   });
 
   // A file that is there and readable at the start must stay so; one that is not is the
@@ -128,6 +130,7 @@ InvariantChecker::InvariantChecker() {
   };
   upgradeSpeed_ = game::UpgradeManager::OnUpgradeShip.Connect([=] { noteUpgrade(kSpeed); });
   upgradeCapacity_ = game::UpgradeManager::OnUpgradeCollector.Connect([=] { noteUpgrade(kHold); });
+  WatchWheel();
 }
 
 InvariantChecker::~InvariantChecker() {
@@ -135,6 +138,9 @@ InvariantChecker::~InvariantChecker() {
   saveConnection_.Disconnect();
   upgradeSpeed_.Disconnect();
   upgradeCapacity_.Disconnect();
+  spinStarted_.Disconnect();
+  prizePaying_.Disconnect();
+  prizePaid_.Disconnect();
 }
 
 std::vector<std::string> InvariantChecker::CheckFrame() {
@@ -153,6 +159,7 @@ std::vector<std::string> InvariantChecker::CheckFrame() {
   if (countPieces) CheckPoolsAndPieces(out);
   CheckSaveFile(out);
   CheckBoosters(out);
+  CheckWheel(out);
   violations_ += static_cast<long long>(out.size());
   return out;
 }
@@ -460,6 +467,60 @@ void InvariantChecker::CheckBoosters(std::vector<std::string>& out) {
     else if (!sell->activated && shown)
       out.push_back("booster QuickSellBooster: stopped but its sell can is out");
   }
+}
+
+void InvariantChecker::WatchWheel() {
+  using Wheel = game::WheelOfFortune;
+  spinStarted_ = Wheel::OnSpinStarted.Connect(
+      [this](int sector) { wheel_.unpaid.emplace_back(sector, engine::Time::timeAsDouble()); });
+  prizePaying_ = Wheel::OnPrizePaying.Connect([this](int) {
+    wheel_.paying = true;
+    wheel_.moved = {0, 0};
+  });
+  prizePaid_ = Wheel::OnPrizePaid.Connect([this](int sector) {
+    wheel_.paying = false;
+    std::vector<std::string>& f = wheel_.faults;
+    if (sector < 0 || sector >= Wheel::kSectors) {
+      f.push_back(engine::Format("wheel: paid sector {0}, which the wheel has not", sector));
+      return;
+    }
+    if (wheel_.unpaid.empty()) {
+      f.push_back(engine::Format("wheel: sector {0} paid without a spin waiting for it", sector));
+    } else {
+      const int drawn = wheel_.unpaid.front().first;
+      wheel_.unpaid.erase(wheel_.unpaid.begin());
+      if (drawn != sector)
+        f.push_back(engine::Format("wheel: drew sector {0} but paid sector {1}", drawn, sector));
+    }
+    const Wheel::SectorPrize& p = Wheel::kPrizes[static_cast<std::size_t>(sector)];
+    const int64_t cash = p.kind == Wheel::PrizeKind::Cash ? p.amount : 0;
+    const int64_t coins = p.kind == Wheel::PrizeKind::Coins ? p.amount : 0;
+    if (wheel_.moved[0] != cash || wheel_.moved[1] != coins)
+      f.push_back(engine::Format("wheel: sector {0} paid {1} cash and {2} coins, not {3} and {4}",
+                                 sector, wheel_.moved[0], wheel_.moved[1], cash, coins));
+    if (p.kind == Wheel::PrizeKind::Booster) {
+      game::BoosterManager* m = game::BoosterManager::Registered();
+      const game::BoosterBase* b = m ? m->Booster(p.amount) : nullptr;
+      if (!b || !b->offered() || b->Entry() != 0 ||
+          b->timer != game::BoosterManager::kWheelOfferTime)
+        f.push_back(engine::Format("wheel: sector {0} should offer booster {1} free for {2} s",
+                                   sector, p.amount, game::BoosterManager::kWheelOfferTime));
+    }
+  });
+}
+
+void InvariantChecker::CheckWheel(std::vector<std::string>& out) {
+  // A spin turns for at most WheelOfFortune::kMaxSpin; a frame's slack on top.
+  constexpr double kPayBy = game::WheelOfFortune::kMaxSpin + 0.5;
+  const double now = engine::Time::timeAsDouble();
+  for (auto& [sector, at] : wheel_.unpaid)
+    if (at >= 0.0 && now - at > kPayBy) {
+      out.push_back(engine::Format("wheel: the spin for sector {0} has not paid after {1} s",
+                                   sector, kPayBy));
+      at = -1.0;  // reported once
+    }
+  for (std::string& f : wheel_.faults) out.push_back(std::move(f));
+  wheel_.faults.clear();
 }
 
 }  // namespace app

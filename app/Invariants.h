@@ -52,6 +52,9 @@ namespace app {
 //    and the level loader know no boosters), which is then accepted until the booster
 //    ends or restarts. No timer of the HUD counts below zero, nor a booster's above its
 //    full length.
+//  - Wheel: each spin pays once, within its longest turn, the sector it drew, and
+//    exactly that sector's prize: its cash or coins and nothing else, or its booster
+//    offered free for the wheel's offer time.
 //  - Pools: every instance is out and active in the hierarchy, or parked: inactive
 //    and directly under the pool root.
 //  - Save file: after every write, and every kSaveCheckFrames frames once a file is
@@ -98,6 +101,9 @@ class InvariantChecker {
   void CheckSaveFile(std::vector<std::string>& out);
   void CheckTimers(const game::BoosterManager& boosters, std::vector<std::string>& out);
   void CheckBoosters(std::vector<std::string>& out);
+  // The wheel: a spin pays exactly its drawn sector's prize, once.
+  void WatchWheel();
+  void CheckWheel(std::vector<std::string>& out);
 
   long long frames_ = 0;
   long long violations_ = 0;
@@ -139,6 +145,17 @@ class InvariantChecker {
   engine::Connection transaction_;
   engine::Connection saveConnection_;
   engine::Connection upgradeSpeed_, upgradeCapacity_;
+
+  // The wheel's spins since the start: drawn sectors waiting for their prize (with the
+  // time the spin began), what the payout in progress moved, and the faults found.
+  struct WheelWatch {
+    std::vector<std::pair<int, double>> unpaid;
+    bool paying = false;
+    std::array<int64_t, 2> moved{0, 0};
+    std::vector<std::string> faults;
+  };
+  WheelWatch wheel_;
+  engine::Connection spinStarted_, prizePaying_, prizePaid_;
 };
 
 }  // namespace app
