@@ -66,6 +66,9 @@ class WheelOfFortune : public Behaviour {
   std::array<int, kSectors> chance = kChance;
   std::vector<float> angles;  // the weighted draw list: 45·i, chance[i] times each
 
+  // The draw list is there from creation, before the panel is first shown.
+  WheelOfFortune() { BuildAngles(); }
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -50,8 +50,10 @@ const std::string& RankSystem::shownYouRank() const {
 void RankSystem::OnEnable() {
   _scrollRect = GetComponentInChildren<engine::ScrollRect>(true);
   enemyRankPlayers.clear();
-  for (EnemyRankPlayer* row : GetComponentsInChildren<EnemyRankPlayer>(false))
-    enemyRankPlayers.push_back(row);
+  // The rows switched on in the scene, in hierarchy order (the board itself is still
+  // coming up, so its children do not count as active in the hierarchy yet).
+  for (EnemyRankPlayer* row : GetComponentsInChildren<EnemyRankPlayer>(true))
+    if (row->gameObject()->activeSelf()) enemyRankPlayers.push_back(row);
   if (!engine::Prefs().HasKey(kRankKey)) engine::Prefs().SetInt(kRankKey, kStartRank);
   tempRank = static_cast<float>(engine::Prefs().GetInt(kRankKey, kStartRank));
   if (engine::ScrollRect* s = _scrollRect.get()) s->set_verticalNormalizedPosition(0.0f);
