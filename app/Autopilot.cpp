@@ -67,6 +67,7 @@ constexpr float kOnPickup = 1.2f;       // units from a pick-up's centre (its tr
 constexpr double kPopupSettle = 0.35;   // seconds for an offer popup to grow in
 constexpr double kNoPopup = 1.0;        // seconds at rest on a pick-up without its popup
 constexpr double kVideoWait = 3.0;      // seconds a pressed spin waits for its video
+constexpr float kPrizeNear = 15.0f;     // units to a prize still taken with a full hold
 
 const char* kGoalNames[] = {"idle", "collect", "sell",    "unload", "upgrade",
                             "pay",  "travel",  "booster", "prize"};
@@ -373,7 +374,11 @@ Autopilot::Goal Autopilot::Choose(game::TrashController* hold) {
     else
       wheelDoneMap_ = CurrentMap();
   }
-  if (!Full(hold) && WantsPrize()) return Goal::Prize;
+  // A prize needs no room in the hold: one under way goes on when the hold fills.
+  if (WantsPrize(Full(hold) && goal_ == Goal::Prize ? kPrizeNear
+                 : Full(hold)                       ? -1.0f
+                                                    : kPrizeReach))
+    return Goal::Prize;
   if (Full(hold)) return Goal::Sell;
   if (goal_ == Goal::Sell && !stale && hold->trashCounter > 0) return Goal::Sell;
   if (goal_ == Goal::Travel && !stale && WantsTravel()) return Goal::Travel;
@@ -703,11 +708,11 @@ void Autopilot::CollectTrash(game::PlayerShip* ship, game::TrashController* hold
   SteerTo(ship, collect_.at, 1.0f);
 }
 
-bool Autopilot::WantsPrize() const {
+bool Autopilot::WantsPrize(float reach) const {
   game::PlayerShip* ship = view_.ship.get();
   if (!videos_ || !ship) return false;
   const Vector3 boat = ship->transform()->position();
-  auto within = [&](const Vector3& at) { return Flat(at - boat).magnitude() <= kPrizeReach; };
+  auto within = [&](const Vector3& at) { return Flat(at - boat).magnitude() <= reach; };
   // A visit of a map ends when the autopilot leaves it: the next visit spins again.
   Vector3 spot;
   if (wheelDoneMap_ != CurrentMap() && Nearest(WheelSpotPositions(), boat, spot) && within(spot))

@@ -103,7 +103,8 @@ class Autopilot {
   engine::GameObject* BoosterButton(const game::BoosterBase* b) const;
   // When videos finish: spins the wheel once per visit of its map, and opens the chests
   // within reach; rests on the spot or chest, then presses spin or open.
-  bool WantsPrize() const;
+  // A prize due within `reach` units (none for a negative reach).
+  bool WantsPrize(float reach) const;
   void TakePrize(game::PlayerShip* ship);
   // With nothing left to collect, a hold with trash in it is sold at once.
   void CollectTrash(game::PlayerShip* ship, game::TrashController* hold);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -200,7 +201,6 @@ void InvariantChecker::CheckLedger(std::vector<std::string>& out) {
 void InvariantChecker::FindSpawnersAndHolds() {
   spawners_.clear();
   holds_.clear();
-  lastLoad_.clear();
   for (engine::GameObject* go : engine::World::Get().allGameObjects()) {
     if (!go) continue;
     for (const auto& c : go->components()) {
@@ -210,6 +210,12 @@ void InvariantChecker::FindSpawnersAndHolds() {
         holds_.emplace_back(h);
     }
   }
+  // A hold found again keeps its history (a load left above a capacity that shrank
+  // stays allowed while it goes down); the others' is forgotten.
+  std::unordered_set<const TrashController*> found;
+  for (const engine::Ref<TrashController>& h : holds_) found.insert(h.get());
+  std::erase_if(lastLoad_, [&](const auto& e) { return !found.count(e.first); });
+  std::erase_if(lastCapacity_, [&](const auto& e) { return !found.count(e.first); });
 }
 
 void InvariantChecker::CheckHolds(bool noteHeld, std::vector<std::string>& out) {
@@ -232,9 +238,16 @@ void InvariantChecker::CheckHolds(bool noteHeld, std::vector<std::string>& out) 
                                    Describe(h->gameObject()), h->trashCounter, weight));
     // A piece that does not fit stays in the water, so a heavy one never overfills it;
     // a load left above a capacity that shrank only goes down.
+    // The capacity may shrink in the frame a piece came in (an upgrade during the big
+    // hold), so growth is held against the larger of the two capacities.
     auto last = lastLoad_.find(h);
     const bool grew = last == lastLoad_.end() || h->trashCounter > last->second;
-    if (h->trashCounter < 0 || (h->trashCounter > h->trashCanSize && grew))
+    auto lastCap = lastCapacity_.find(h);
+    const int32_t roomFor = lastCap == lastCapacity_.end()
+                                ? h->trashCanSize
+                                : std::max(h->trashCanSize, lastCap->second);
+    lastCapacity_[h] = h->trashCanSize;
+    if (h->trashCounter < 0 || (h->trashCounter > roomFor && grew))
       out.push_back(engine::Format("hold {0}: load {1} outside the capacity {2}",
                                    Describe(h->gameObject()), h->trashCounter, h->trashCanSize));
     lastLoad_[h] = h->trashCounter;
@@ -476,6 +489,8 @@ void InvariantChecker::WatchWheel() {
   prizePaying_ = Wheel::OnPrizePaying.Connect([this](int) {
     wheel_.paying = true;
     wheel_.moved = {0, 0};
+    CurrencyManager* m = CurrencyManager::Registered();
+    wheel_.before = {m ? m->Balance() : 0, m ? m->BalanceCoin() : 0};
   });
   prizePaid_ = Wheel::OnPrizePaid.Connect([this](int sector) {
     wheel_.paying = false;
@@ -493,8 +508,14 @@ void InvariantChecker::WatchWheel() {
         f.push_back(engine::Format("wheel: drew sector {0} but paid sector {1}", drawn, sector));
     }
     const Wheel::SectorPrize& p = Wheel::kPrizes[static_cast<std::size_t>(sector)];
-    const int64_t cash = p.kind == Wheel::PrizeKind::Cash ? p.amount : 0;
-    const int64_t coins = p.kind == Wheel::PrizeKind::Coins ? p.amount : 0;
+    // A balance stops at its limit: the prize is what fits.
+    constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
+    const int64_t cash = p.kind == Wheel::PrizeKind::Cash
+                             ? std::min<int64_t>(p.amount, kLimit - wheel_.before[0])
+                             : 0;
+    const int64_t coins = p.kind == Wheel::PrizeKind::Coins
+                              ? std::min<int64_t>(p.amount, kLimit - wheel_.before[1])
+                              : 0;
     if (wheel_.moved[0] != cash || wheel_.moved[1] != coins)
       f.push_back(engine::Format("wheel: sector {0} paid {1} cash and {2} coins, not {3} and {4}",
                                  sector, wheel_.moved[0], wheel_.moved[1], cash, coins));

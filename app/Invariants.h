@@ -122,6 +122,8 @@ class InvariantChecker {
   std::unordered_set<const engine::Transform*> unloadingAnchors_;
   // Each hold's load at the last check.
   std::unordered_map<const game::TrashController*, int32_t> lastLoad_;
+  // And its capacity then.
+  std::unordered_map<const game::TrashController*, int32_t> lastCapacity_;
 
   // Per booster index: whether it ran at the last check and its timer's time then, and
   // whether an upgrade of its kind or a new boat has set the rank value since it began.
@@ -152,6 +154,7 @@ class InvariantChecker {
     std::vector<std::pair<int, double>> unpaid;
     bool paying = false;
     std::array<int64_t, 2> moved{0, 0};
+    std::array<int64_t, 2> before{0, 0};  // the balances as the payout began
     std::vector<std::string> faults;
   };
   WheelWatch wheel_;

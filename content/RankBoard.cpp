@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/UiBuild.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
@@ -31,8 +32,8 @@ game::EnemyRankPlayer* BuildRow(Transform* content, int i, bool you) {
   row->you = you;
   Transform* t = back->transform();
   const Color ink = you ? kInk : kWhite;
-  row->playerRank = Label("Rank", t, Rect::At({0, 0.5f}, {120, 0}, {220, 90}), "#0", 46, ink);
-  Image* flag = MakeImage("Flag", t, Rect::At({0, 0.5f}, {300, 0}, {120, 80}), kWhite);
+  row->playerRank = Label("Rank", t, Rect::At({0, 0.5f}, {115, 0}, {210, 90}), "#0", 44, ink);
+  Image* flag = MakeImage("Flag", t, Rect::At({0, 0.5f}, {285, 0}, {110, 74}), kWhite);
   flag->raycastTarget = false;
   for (int b = 0; b < 3; ++b)
     MakeImage("Bar" + std::to_string(b), flag->transform(), Rect::Stretch(), kWhite)
@@ -40,7 +41,7 @@ game::EnemyRankPlayer* BuildRow(Transform* content, int i, bool you) {
   row->flag = flag;
   if (you) flag->gameObject()->SetActive(false);
   row->playerName =
-      Label("Name", t, Rect::At({0, 0.5f}, {560, 0}, {360, 90}), you ? "YOU" : "", 46, ink);
+      Label("Name", t, Rect::At({0, 0.5f}, {520, 0}, {330, 90}), you ? "YOU" : "", 46, ink);
   row->playerName->alignment = TextAnchor::MiddleLeft;
   return row;
 }
@@ -49,14 +50,14 @@ game::EnemyRankPlayer* BuildRow(Transform* content, int i, bool you) {
 game::RankSystem* BuildRankBoard(Transform* canvas) {
   GameObject* root = MakeWidget("RankBoard", canvas, Rect::Stretch());
   auto* board = root->AddComponent<game::RankSystem>();
-  Image* box = MakeImage("Box", root->transform(), Rect::At({0.5f, 0.5f}, {0, 150}, {940, 860}),
+  Image* box = MakeImage("Box", root->transform(), Rect::At({0.5f, 0.5f}, {0, -60}, {820, 860}),
                          Color(0.1f, 0.3f, 0.45f, 0.95f));
   box->raycastTarget = false;
   Label("Title", box->transform(), Rect::At({0.5f, 1}, {0, -70}, {800, 100}), "RANKING", 72);
 
   GameObject* scroll = MakeWidget(
       "Scroll", box->transform(),
-      Rect::At({0.5f, 0}, {0, kRowHeight * kViewRows / 2 + 40}, {880, kRowHeight * kViewRows}));
+      Rect::At({0.5f, 0}, {0, kRowHeight * kViewRows / 2 + 40}, {760, kRowHeight * kViewRows}));
   auto* sr = scroll->AddComponent<ScrollRect>();
   sr->horizontal = false;
   Image* viewport =
@@ -72,6 +73,8 @@ game::RankSystem* BuildRankBoard(Transform* canvas) {
     game::EnemyRankPlayer* row = BuildRow(content->transform(), i, i == kRows - 2);
     if (row->you) board->you = row->transform();
   }
+  // A board to look at: touches go through to the stick.
+  for (Graphic* g : root->GetComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
   board->flags = game::FlagPattern::Generate(kFlags);
   // Slow out of the start, slow into the end.
   board->animationCurve = [](float t) { return t * t * (3.0f - 2.0f * t); };

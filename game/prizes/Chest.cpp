@@ -72,7 +72,7 @@ int Chest::FramesBetween(int amount) {
 Routine Chest::HandleReward(Prefab currency) {
   spilling_ = true;
   for (int i = 0; i < currencyAmount; ++i) {
-    const Quaternion rotation = Quaternion::Euler(-90.0f, Random::Range(0.0f, 360.0f), 0.0f);
+    const Quaternion rotation = Quaternion::Euler(-90.0f, random_.Range(0.0f, 360.0f), 0.0f);
     if (GameObject* piece = currency ? engine::Pool::Spawn(currency, transform()->position(),
                                                            rotation, transform()->parent())
                                      : nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/Engine.h"
+#include "game/util/OwnRandom.h"
 
 namespace engine {
 class Animator;
@@ -51,6 +52,7 @@ class Chest : public Behaviour {
   void ClosePopup();
   // Waits between two pick-ups: large rewards stream faster.
   static int FramesBetween(int amount);
+  OwnRandom random_{0xc4e57u};  // the pieces' turns, apart from the game's draws
   int spilled_ = 0;
   int amountAtStart_ = 0;
   bool spilling_ = false;

@@ -59,12 +59,12 @@ void WheelOfFortune::Spin() {
   if (angles.empty()) BuildAngles();
   TT_ASSERT(!angles.empty(), "a wheel needs a sector with a positive chance");
   if (angles.empty()) return;
-  const int index = Random::Range(0, static_cast<int>(angles.size()));
+  const int index = random_.Range(0, static_cast<int>(angles.size()));
   Debug::LogWarning(Format("Wheel draw {0}", index));
   const float sector = angles[static_cast<std::size_t>(index)];
-  const float turns = Random::value() <= 0.5f ? kFourTurns : kThreeTurns;
-  const float offset = Random::Range(kMinOffset, kMaxOffset);
-  const float duration = Random::Range(kMinSpin, kMaxSpin);
+  const float turns = random_.value() <= 0.5f ? kFourTurns : kThreeTurns;
+  const float offset = random_.Range(kMinOffset, kMaxOffset);
+  const float duration = random_.Range(kMinSpin, kMaxSpin);
   lastDrawn_ = static_cast<int>(sector / kSectorDegrees);
   SetButtons(false);
   spinning_ = true;

@@ -6,6 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/Engine.h"
+#include "game/util/OwnRandom.h"
 
 namespace engine {
 class Button;
@@ -100,6 +101,8 @@ class WheelOfFortune : public Behaviour {
   void SetButtons(bool interactable);
   void SetWheel(float degrees);
   Tween spin_;
+  // Its own draws, so a spin leaves the rest of a seeded game as it was.
+  OwnRandom random_{0x5171e1u};
   float wheelAngle_ = 0.0f;
   bool spinning_ = false;
   int lastDrawn_ = -1;
