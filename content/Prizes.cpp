@@ -140,7 +140,7 @@ std::shared_ptr<const AnimatorController> ChestController() {
     bob->LocalPosition("Body", {{0.0f, {0, 0.35f, 0}}, {1.0f, {0, 0.6f, 0}}, {2.0f, {0, 0.35f, 0}}},
                        CurveInterpolation::Smooth);
     auto open = std::make_shared<AnimationClip>("Open");
-    open->LocalEulerAngles("Body/Lid", {{0.0f, {0, 0, 0}}, {0.5f, {-115, 0, 0}}});
+    open->LocalEulerAngles("Body/Lid", {{0.0f, {0, 0, 0}}, {0.5f, {115, 0, 0}}});
     open->LocalScale("Body", {{0.0f, {1, 1, 1}}, {0.15f, {1.15f, 0.9f, 1.15f}}, {0.4f, {1, 1, 1}}});
     auto c = std::make_shared<AnimatorController>();
     c->AddTrigger(game::Chest::kOpenTrigger);
