@@ -7,6 +7,7 @@
 #include <ostream>
 #include <unordered_map>
 
+#include "app/QuestCommands.h"
 #include "app/Trace.h"
 #include "engine/core/Find.h"
 #include "engine/core/Time.h"
@@ -30,6 +31,8 @@
 #include "game/map/MapManager.h"
 #include "game/map/Progress.h"
 #include "game/map/SpawnManager.h"
+#include "game/quests/DailyQuestPanel.h"
+#include "game/quests/QuestInfo.h"
 
 namespace app {
 
@@ -105,6 +108,8 @@ Autopilot::Autopilot(Trace* trace, std::ostream* out, bool videos)
   // Every start counts, also when a press on overlapping popups starts another booster
   // than the one meant.
   boosted_ = game::BoosterBase::OnBoosterStarted.Connect([this](int) { ++boostersTaken_; });
+  claimed_ = game::QuestInfo::OnClaimed.Connect(
+      [this](int32_t, int32_t, game::CurrencyType) { ++questsClaimed_; });
 }
 
 Autopilot::~Autopilot() {
@@ -149,13 +154,13 @@ std::string Counts(const nlohmann::json& s) {
   std::snprintf(buf, sizeof buf,
                 "map %d, areas open %d clean %d, cash %d, coins %d, ranks ship %d speed %d "
                 "size %d; this run: areas opened %d cleared %d, maps travelled %d, pieces sold "
-                "%lld in %d sales, upgrades %d, boosters %d",
+                "%lld in %d sales, upgrades %d, boosters %d, quests claimed %d",
                 s["mapId"].get<int>(), areas["open"].get<int>(), areas["cleared"].get<int>(),
                 s["cash"].get<int>(), s["coins"].get<int>(), ranks["ship"].get<int>(),
                 ranks["speed"].get<int>(), ranks["size"].get<int>(), s["areasOpened"].get<int>(),
                 s["areasCleared"].get<int>(), s["travels"].get<int>(),
                 s["piecesSold"].get<long long>(), s["sales"].get<int>(), s["upgrades"].get<int>(),
-                s["boostersTaken"].get<int>());
+                s["boostersTaken"].get<int>(), s["questsClaimed"].get<int>());
   return buf;
 }
 }  // namespace
@@ -181,6 +186,7 @@ nlohmann::json Autopilot::Summary() const {
           {"piecesSold", piecesSold_},
           {"upgrades", upgrades_},
           {"boostersTaken", boostersTaken_},
+          {"questsClaimed", questsClaimed_},
           {"cash", money ? money->Balance() : 0},
           {"coins", money ? money->BalanceCoin() : 0},
           {"ranks",
@@ -278,8 +284,33 @@ void Autopilot::Step() {
   const bool unloading = Unloading(hold);
   if (unloading && !wasUnloading_) ++sales_;
   wasUnloading_ = unloading;
+  if (ClaimQuests()) return;
   SetGoal(Choose(hold));
   Act(ship, hold);
+}
+
+bool Autopilot::ClaimQuests() {
+  game::DailyQuestPanel* panel = QuestPanel();
+  if (!panel) return false;
+  auto claimable = [panel]() -> game::QuestInfo* {
+    for (const auto& ref : panel->questInfos)
+      if (game::QuestInfo* q = ref.get(); q && q->claimable()) return q;
+    return nullptr;
+  };
+  const bool shown = panel->gameObject()->activeInHierarchy();
+  if (shown) {
+    stick_.Release();
+    game::QuestInfo* q = claimable();
+    GameObject* target = q ? q->ClaimButton->gameObject()
+                           : engine::FindUIObject("GameCanvas/HUD/DailyQuestPanel/CloseButton");
+    // A panel it cannot close is left to the player.
+    return Tap(target);
+  }
+  const double now = engine::Time::timeAsDouble();
+  if (now < nextQuestLook_) return false;
+  nextQuestLook_ = now + kQuestLookEvery;
+  if (!claimable() || !panel->DailyQuestButton) return false;
+  return Tap(panel->DailyQuestButton->gameObject());
 }
 
 bool Autopilot::WantsTravel() const {

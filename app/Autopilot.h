@@ -34,12 +34,15 @@ class Trace;
 // hold is full, sells it at the nearest bin, buys upgrades it can afford, stands on
 // the pay zone once an area is clean, and travels to a newly opened map. A booster
 // pick-up within reach is taken on the way: for free when free, for coins while it
-// holds kBoosterCoins or more, else by video when videos finish. It reads the
+// holds kBoosterCoins or more, else by video when videos finish. Every
+// kQuestLookEvery seconds it opens the daily quests when one is finished, claims
+// every finished row and closes the panel. It reads the
 // game's state to decide and never changes it directly; for a given seed and step it
 // plays the same game every time.
 class Autopilot {
  public:
-  static constexpr int kBoosterCoins = 30;  // coins it keeps before paying for a booster
+  static constexpr int kBoosterCoins = 30;         // coins it keeps before paying for a booster
+  static constexpr double kQuestLookEvery = 30.0;  // seconds between looks at the quests
 
   // Progress lines (every simulated minute) go to `out` and, as "autoplay" events, to
   // `trace`; either may be null. `videos`: a rewarded video plays to its end in this
@@ -62,6 +65,7 @@ class Autopilot {
   const char* goalName() const;
   long long piecesSold() const { return piecesSold_; }
   int boostersTaken() const { return boostersTaken_; }
+  int questsClaimed() const { return questsClaimed_; }
 
  private:
   enum class Goal { Idle, Collect, Sell, Unload, Upgrade, Pay, Travel, Booster };
@@ -111,6 +115,9 @@ class Autopilot {
   int AffordableUpgrade() const;  // 0 none, 1 capacity, 2 speed
   bool WantsTravel() const;
   void SetGoal(Goal g);
+  // Opens the quest panel when a row is finished, claims it and closes the panel; true
+  // while that takes this frame.
+  bool ClaimQuests();
 
   Trace* trace_;
   std::ostream* out_;
@@ -153,7 +160,10 @@ class Autopilot {
   int areasCleared_ = 0;
   int travels_ = 0;
   int boostersTaken_ = 0;
-  engine::Connection sold_, unloaded_, opened_, cleared_, travelled_, upCap_, upSpeed_, boosted_;
+  int questsClaimed_ = 0;
+  double nextQuestLook_ = 0.0;
+  engine::Connection sold_, unloaded_, opened_, cleared_, travelled_, upCap_, upSpeed_, boosted_,
+      claimed_;
 };
 
 }  // namespace app

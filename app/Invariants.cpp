@@ -153,6 +153,7 @@ std::vector<std::string> InvariantChecker::CheckFrame() {
   if (countPieces) CheckPoolsAndPieces(out);
   CheckSaveFile(out);
   CheckBoosters(out);
+  quests_.Check(out);
   violations_ += static_cast<long long>(out.size());
   return out;
 }

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/QuestCommands.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/core/Save.h"
@@ -52,6 +53,8 @@ namespace app {
 //    and the level loader know no boosters), which is then accepted until the booster
 //    ends or restarts. No timer of the HUD counts below zero, nor a booster's above its
 //    full length.
+//  - Daily quests: within one set a row's progress never goes down, and a row pays
+//    its reward once, as an announced gain of that amount.
 //  - Pools: every instance is out and active in the hierarchy, or parked: inactive
 //    and directly under the pool root.
 //  - Save file: after every write, and every kSaveCheckFrames frames once a file is
@@ -139,6 +142,8 @@ class InvariantChecker {
   engine::Connection transaction_;
   engine::Connection saveConnection_;
   engine::Connection upgradeSpeed_, upgradeCapacity_;
+
+  QuestWatch quests_;
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "app/GameCommands.h"
 #include "app/InputCommands.h"
 #include "app/Invariants.h"
+#include "app/QuestCommands.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -49,6 +50,7 @@ Session::Session(Options options) : options_(std::move(options)) {
   RegisterInputCommands(*this);
   RegisterGameCommands(*this);
   RegisterEconomyCommands(*this);
+  RegisterQuestCommands(*this);
 }
 
 Session::~Session() {

@@ -5,6 +5,7 @@
 
 #include "content/Boosters.h"
 #include "content/MapScreen.h"
+#include "content/Quests.h"
 #include "content/UiBuild.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -15,6 +16,7 @@
 #include "game/economy/UIMoneySpawner.h"
 #include "game/flow/UIManager.h"
 #include "game/map/MapManager.h"
+#include "game/quests/DailyQuestPanel.h"
 #include "game/ui/EndGameUI.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MainMenuUI.h"
@@ -215,6 +217,7 @@ GameUI* BuildHud(Transform* canvas) {
 
   hud->timerUI = BuildTimers(t);
   BuildZoomButtons(t);
+  hud->dailyQuestPanel = BuildQuestPanel(t, spawner);
   // Last, so it draws over the rest of the HUD.
   hud->mapManager = BuildMapScreen(t);
   return hud;

@@ -10,6 +10,7 @@
 #include "game/core/MapData.h"
 #include "game/flow/LevelManager.h"
 #include "game/map/MapManager.h"
+#include "game/quests/DailyQuestPanel.h"
 
 namespace game {
 
@@ -31,6 +32,7 @@ void GameUI::OnDestroy() {
 
 void GameUI::OnInit() {
   if (MapManager* m = mapManager.get()) m->Init();
+  if (game::DailyQuestPanel* q = dailyQuestPanel.get()) q->Init();
   widthRatio =
       static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
   canvasGroup->set_alpha(0.0f);

@@ -14,6 +14,7 @@ class Camera;
 namespace game {
 
 class BaseLevel;
+class DailyQuestPanel;
 class Joystick;
 class MapManager;
 class TimerUI;
@@ -44,7 +45,8 @@ class GameUI : public BaseUI {
   Ref<Transform> _minute;  // the compass needle
   Ref<GameObject> mapUIButton;
   Ref<GameObject> WheelOfFortunePanel;
-  Ref<TimerUI> timerUI;  // the timers strip; the booster manager holds it too
+  Ref<TimerUI> timerUI;                        // the timers strip; the booster manager holds it too
+  Ref<game::DailyQuestPanel> dailyQuestPanel;  // initialised with the HUD
 
   float ScaleFactor() const { return scaleFactor; }
 

@@ -82,6 +82,8 @@ std::optional<Icon> IconFromName(std::string_view name) {
       {"vibration_on", Icon::VibrationOn},
       {"vibration_off", Icon::VibrationOff},
       {"circle", Icon::Circle},
+      {"check", Icon::Check},
+      {"scroll", Icon::Scroll},
   };
   for (const Named& n : kNames)
     if (name == n.name) return n.icon;
@@ -184,6 +186,23 @@ void DrawIcon(ImDrawList& list, Icon icon, ImVec2 min, ImVec2 max, ImU32 tint) {
       Phone(p);
       p.Line(0.16f, 0.16f, 0.84f, 0.84f, kWhite, 0.08f);
       break;
+    case Icon::Check:
+      p.Line(0.14f, 0.52f, 0.40f, 0.78f, kWhite, 0.14f);
+      p.Line(0.40f, 0.78f, 0.88f, 0.24f, kWhite, 0.14f);
+      p.Circle(0.40f, 0.78f, 0.07f, kWhite);
+      break;
+    case Icon::Scroll: {
+      const ImU32 paper = Rgb(240, 224, 178), edge = Rgb(196, 160, 96), ink = Rgb(110, 84, 50);
+      p.Rect(0.18f, 0.10f, 0.82f, 0.90f, paper, 0.05f);
+      p.Rect(0.12f, 0.06f, 0.88f, 0.16f, edge, 0.05f);
+      p.Rect(0.12f, 0.84f, 0.88f, 0.94f, edge, 0.05f);
+      for (float y : {0.32f, 0.48f, 0.64f}) p.Line(0.42f, y, 0.72f, y, ink, 0.05f);
+      p.Line(0.26f, 0.33f, 0.31f, 0.38f, Rgb(46, 150, 66), 0.05f);
+      p.Line(0.31f, 0.38f, 0.37f, 0.26f, Rgb(46, 150, 66), 0.05f);
+      p.Circle(0.31f, 0.48f, 0.035f, ink);
+      p.Circle(0.31f, 0.64f, 0.035f, ink);
+      break;
+    }
   }
 }
 
