@@ -87,7 +87,7 @@ game::DailyQuestPanel* BuildQuestPanel(Transform* hud, game::UIMoneySpawner* spa
   Button* open = MakeButton("DailyQuestButton", hud, Rect::At({1, 1}, {-100, -420}, {130, 130}),
                             kWhite, "scroll");
   Image* box =
-      MakeImage("DailyQuestPanel", hud, Rect::At({0.5f, 0.5f}, {0, 60}, {920, 1120}), kPanel);
+      MakeImage("DailyQuestPanel", hud, Rect::At({0.5f, 0.5f}, {0, 40}, {920, 1090}), kPanel);
   Transform* t = box->transform();
   auto* panel = box->gameObject()->AddComponent<game::DailyQuestPanel>();
   panel->DailyQuestButton = open;

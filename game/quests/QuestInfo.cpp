@@ -209,7 +209,9 @@ void QuestInfo::Claim() {
     ShowClaimed();
     return;
   }
+  // Flushed at once: a claim whose flag stayed in memory would pay again after a crash.
   engine::Prefs().SetInt(KeyClaim(), 1);
+  engine::Prefs().Save();
   CurrencyManager::Instance()->Gain(reward, _currencyType);
   if (UIMoneySpawner* s = moneySpawner.get()) {
     if (_currencyType == CurrencyType::Coin)
