@@ -6,6 +6,7 @@
 #include "content/Boosters.h"
 #include "content/MapScreen.h"
 #include "content/Quests.h"
+#include "content/Shop.h"
 #include "content/UiBuild.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -357,6 +358,7 @@ void BuildScreens(Transform* canvas) {
   BuildUpgradePanels(canvas);
   UIManager* ui = UIManager::Instance();
   MainMenuUI* menu = BuildMainMenu(canvas);
+  BuildShop(canvas, menu);
   ui->MainMenuUI = menu;
   ui->GameUI = hud;
   BuildEndScreens(canvas, ui);
