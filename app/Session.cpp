@@ -12,6 +12,7 @@
 #include "app/InputCommands.h"
 #include "app/Invariants.h"
 #include "app/QuestCommands.h"
+#include "app/TutorialCommands.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -51,6 +52,7 @@ Session::Session(Options options) : options_(std::move(options)) {
   RegisterGameCommands(*this);
   RegisterEconomyCommands(*this);
   RegisterQuestCommands(*this);
+  RegisterTutorialCommands(*this);
 }
 
 Session::~Session() {

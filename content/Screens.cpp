@@ -6,6 +6,7 @@
 #include "content/Boosters.h"
 #include "content/MapScreen.h"
 #include "content/Quests.h"
+#include "content/Tutorial.h"
 #include "content/UiBuild.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -218,6 +219,7 @@ GameUI* BuildHud(Transform* canvas) {
   hud->timerUI = BuildTimers(t);
   BuildZoomButtons(t);
   hud->dailyQuestPanel = BuildQuestPanel(t, spawner);
+  BuildTutorialOverlay(t, hud);
   // Last, so it draws over the rest of the HUD.
   hud->mapManager = BuildMapScreen(t);
   return hud;
