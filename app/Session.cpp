@@ -13,6 +13,7 @@
 #include "app/Invariants.h"
 #include "app/QuestCommands.h"
 #include "app/ShopCommands.h"
+#include "app/TutorialCommands.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -53,6 +54,7 @@ Session::Session(Options options) : options_(std::move(options)) {
   RegisterEconomyCommands(*this);
   RegisterQuestCommands(*this);
   RegisterShopCommands(*this);
+  RegisterTutorialCommands(*this);
 }
 
 Session::~Session() {

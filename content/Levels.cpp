@@ -4,6 +4,7 @@
 
 #include "content/Layers.h"
 #include "content/Templates.h"
+#include "content/Tutorial.h"
 #include "content/UiBuild.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
@@ -270,6 +271,8 @@ GameObject* BuildLevel(const LevelLayout* layout, Transform* parent) {
   for (std::size_t k = 1; k < layout->areas.size(); ++k)
     BuildLocks(parts, layout->areas[k], k, areaObjects[k - 1], areaObjects[k]);
   BuildSpots(*layout, areaObjects);
+  if (layout->tutorial && areaObjects.size() > 1)
+    BuildTutorialArrows(parts.content, *layout, areaObjects[0], areaObjects[1]);
   GameObject* boat = BuildBoat(parts.content);
   boat->transform()->set_position(layout->boatStart);
   BuildCameras(parts, *layout, boat->transform());

@@ -7,6 +7,7 @@
 #include "content/MapScreen.h"
 #include "content/Quests.h"
 #include "content/Shop.h"
+#include "content/Tutorial.h"
 #include "content/UiBuild.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -219,6 +220,7 @@ GameUI* BuildHud(Transform* canvas) {
   hud->timerUI = BuildTimers(t);
   BuildZoomButtons(t);
   hud->dailyQuestPanel = BuildQuestPanel(t, spawner);
+  BuildTutorialOverlay(t, hud);
   // Last, so it draws over the rest of the HUD.
   hud->mapManager = BuildMapScreen(t);
   return hud;

@@ -17,6 +17,8 @@ class BaseLevel;
 class DailyQuestPanel;
 class Joystick;
 class MapManager;
+class SwipeIndicator;
+class TapIndicator;
 class TimerUI;
 class UIMoneySpawner;
 
@@ -34,7 +36,9 @@ class GameUI : public BaseUI {
   Ref<engine::Camera> gameCamera;
   Ref<engine::Image> progressBarFillImage;
   Ref<engine::CanvasGroup> canvasGroup;
-  Ref<UIPanel> tutorialPanel;  // optional
+  Ref<UIPanel> tutorialPanel;          // optional
+  Ref<SwipeIndicator> swipeIndicator;  // the first play's steering hint
+  Ref<TapIndicator> tapIndicator;
   float scaleFactor = 1.0f;
   Tween canvasGroupFadeInTween;
   Ref<UIMoneySpawner> uIMoneySpawner;
