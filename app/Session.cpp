@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AudioCommands.h"
 #include "app/Autopilot.h"
 #include "app/EconomyCommands.h"
 #include "app/GameCommands.h"
@@ -31,6 +32,7 @@
 #include "engine/sdk/RemoteConfig.h"
 #include "engine/sdk/SimulatedAdProvider.h"
 #include "engine/sdk/SocialEvents.h"
+#include "engine/sdk/Sound.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/CurrencyManager.h"
@@ -53,6 +55,7 @@ Session::Session(Options options) : options_(std::move(options)) {
   RegisterGameCommands(*this);
   RegisterEconomyCommands(*this);
   RegisterQuestCommands(*this);
+  RegisterAudioCommands(*this);
   RegisterShopCommands(*this);
   RegisterTutorialCommands(*this);
 }
@@ -182,6 +185,9 @@ void Session::WireServiceTrace() {
   }));
   connections_.push_back(Haptics::OnPlay().Connect([this](HapticType t) {
     trace_.Write({{"event", "haptic"}, {"type", HapticTypeName(t)}});
+  }));
+  connections_.push_back(engine::Sound::OnPlay().Connect([this](const std::string& name) {
+    trace_.Write({{"event", "sound"}, {"name", name}});
   }));
 }
 

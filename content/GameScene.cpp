@@ -3,6 +3,7 @@
 #include "content/Levels.h"
 #include "content/Scenes.h"
 #include "content/Screens.h"
+#include "content/Sounds.h"
 #include "content/UiBuild.h"
 #include "engine/pool/Pool.h"
 #include "engine/render/Camera.h"
@@ -70,6 +71,7 @@ void BuildGameScene(engine::Scene&) {
   GameObject::Create("UIManager")->AddComponent<UIManager>();
   GameObject::Create("AdManager")->AddComponent<AdManager>();
   GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+  BuildAudio();
   BuildScreens(hud->transform());
   auto* gameUI = dynamic_cast<GameUI*>(UIManager::Instance()->GameUI.get());
   BuildBoosters(hud->transform(), gameUI ? gameUI->timerUI.get() : nullptr);
