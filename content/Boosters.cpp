@@ -37,9 +37,8 @@ constexpr float kPopupHeight = 4.5f;        // units above the pick-up
 
 // What a designer tunes, with the defaults used when the file lacks a value.
 struct BoosterTuning {
-  float timerSeconds = 30.0f;       // a booster's run
-  float droneTimerSeconds = 60.0f;  // the drone rental's run
-  float speedBoost = 1.5f;          // speed multiplier of the speed booster
+  float timerSeconds = 30.0f;  // a booster's run
+  float speedBoost = 1.5f;     // speed multiplier of the speed booster
 };
 
 BoosterTuning LoadTuning() {
@@ -61,7 +60,6 @@ BoosterTuning LoadTuning() {
         Format("{0}.json: \"{1}\" must be a positive number; using {2}", kAsset, key, out));
   };
   read("timerSeconds", t.timerSeconds);
-  read("droneTimerSeconds", t.droneTimerSeconds);
   read("speedBoost", t.speedBoost);
   return t;
 }
@@ -207,7 +205,8 @@ T* BuildPickup(const char* name, Transform* manager, int index, void (*look)(Tra
 }
 
 game::BoosterTimer* BuildTimer(const char* name, Transform* strip, float x, Color accent,
-                               const char* caption, float seconds, game::Timer** out) {
+                               const char* caption, float seconds, game::Timer** out,
+                               const char* icon = "circle") {
   GameObject* root = MakeWidget(name, strip, Rect::At({0, 0.5f}, {x, 0}, {150, 150}));
   Transform* t = root->transform();
   MakeImage("Back", t, Rect::Stretch(), Color(0, 0, 0, 0.45f), "circle")->raycastTarget = false;
@@ -215,8 +214,8 @@ game::BoosterTimer* BuildTimer(const char* name, Transform* strip, float x, Colo
   fill->type = Image::Type::Filled;
   fill->fillMethod = Image::FillMethod::Radial360;
   fill->raycastTarget = false;
-  MakeImage("Icon", t, Rect::At({0.5f, 0.5f}, {0, 0}, {118, 118}), accent, "circle")
-      ->raycastTarget = false;
+  MakeImage("Icon", t, Rect::At({0.5f, 0.5f}, {0, 0}, {118, 118}), accent, icon)->raycastTarget =
+      false;
   Text* number = Label("Text", t, Rect::At({0.5f, 0.5f}, {0, 8}, {140, 80}), "0", 56);
   Label("Caption", t, Rect::At({0.5f, 0.5f}, {0, -36}, {140, 40}), caption, 26);
   game::Timer* timer = nullptr;
@@ -248,8 +247,10 @@ game::TimerUI* BuildTimers(Transform* hud) {
   ui->autoSellTimer = BuildTimer("SellTimer", t, 425, Color(0.9f, 0.25f, 0.25f, 1), "SELL",
                                  tuning.timerSeconds, nullptr);
   game::Timer* drone = nullptr;
-  BuildTimer("DroneTimer", t, 595, Color(0.55f, 0.35f, 0.85f, 1), "DRONE", tuning.droneTimerSeconds,
-             &drone);
+  // The rental sets its own length; the timer's full length is the same, so its fill
+  // starts full.
+  BuildTimer("DroneTimer", t, 595, Color(0.55f, 0.35f, 0.85f, 1), "DRONE",
+             game::DroneTimer::kRentalTime, &drone, "drone");
   ui->droneTimer = static_cast<game::DroneTimer*>(drone);
   return ui;
 }

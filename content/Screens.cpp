@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Boosters.h"
+#include "content/Drones.h"
 #include "content/MapScreen.h"
 #include "content/UiBuild.h"
 #include "engine/render/Camera.h"
@@ -214,6 +215,7 @@ GameUI* BuildHud(Transform* canvas) {
   hud->uIMoneySpawner = spawner;
 
   hud->timerUI = BuildTimers(t);
+  BuildRent(t, hud->timerUI.get());
   BuildZoomButtons(t);
   // Last, so it draws over the rest of the HUD.
   hud->mapManager = BuildMapScreen(t);

@@ -16,6 +16,7 @@ namespace game {
 class BaseLevel;
 class Joystick;
 class MapManager;
+class Rent;
 class TimerUI;
 class UIMoneySpawner;
 
@@ -45,6 +46,7 @@ class GameUI : public BaseUI {
   Ref<GameObject> mapUIButton;
   Ref<GameObject> WheelOfFortunePanel;
   Ref<TimerUI> timerUI;  // the timers strip; the booster manager holds it too
+  Ref<Rent> rent;        // the drone rental, found among the screen's widgets at init
 
   float ScaleFactor() const { return scaleFactor; }
 

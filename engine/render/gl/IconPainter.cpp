@@ -82,6 +82,7 @@ std::optional<Icon> IconFromName(std::string_view name) {
       {"vibration_on", Icon::VibrationOn},
       {"vibration_off", Icon::VibrationOff},
       {"circle", Icon::Circle},
+      {"drone", Icon::Drone},
   };
   for (const Named& n : kNames)
     if (name == n.name) return n.icon;
@@ -183,6 +184,16 @@ void DrawIcon(ImDrawList& list, Icon icon, ImVec2 min, ImVec2 max, ImU32 tint) {
     case Icon::VibrationOff:
       Phone(p);
       p.Line(0.16f, 0.16f, 0.84f, 0.84f, kWhite, 0.08f);
+      break;
+    case Icon::Drone:
+      p.Line(0.24f, 0.24f, 0.76f, 0.76f, kWhite, 0.09f);
+      p.Line(0.76f, 0.24f, 0.24f, 0.76f, kWhite, 0.09f);
+      for (float x : {0.22f, 0.78f})
+        for (float y : {0.22f, 0.78f}) {
+          p.Ring(x, y, 0.15f, kWhite, 0.05f);
+          p.Circle(x, y, 0.05f, kWhite);
+        }
+      p.Rect(0.36f, 0.36f, 0.64f, 0.64f, kWhite, 0.06f);
       break;
   }
 }

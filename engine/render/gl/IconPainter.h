@@ -25,10 +25,11 @@ enum class Icon {
   VibrationOn,
   VibrationOff,
   Circle,  // a white disc with a rim, tinted by the image colour (the joystick)
+  Drone,   // a quadcopter seen from above, in white (tinted by the image colour)
 };
 
 // "cash", "coin", "diamond", "lock", "arrow", "gear", "map", "play", "sound_on",
-// "sound_off", "vibration_on", "vibration_off", "circle"; empty for any other name.
+// "sound_off", "vibration_on", "vibration_off", "circle", "drone"; empty for any other name.
 std::optional<Icon> IconFromName(std::string_view name);
 
 // Draws the icon centred in the largest square inside min..max (y down), with every
