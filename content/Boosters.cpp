@@ -205,8 +205,7 @@ T* BuildPickup(const char* name, Transform* manager, int index, void (*look)(Tra
 }
 
 game::BoosterTimer* BuildTimer(const char* name, Transform* strip, float x, Color accent,
-                               const char* caption, float seconds, game::Timer** out,
-                               const char* icon = "circle") {
+                               const char* caption, float seconds, game::Timer** out) {
   GameObject* root = MakeWidget(name, strip, Rect::At({0, 0.5f}, {x, 0}, {150, 150}));
   Transform* t = root->transform();
   MakeImage("Back", t, Rect::Stretch(), Color(0, 0, 0, 0.45f), "circle")->raycastTarget = false;
@@ -214,8 +213,8 @@ game::BoosterTimer* BuildTimer(const char* name, Transform* strip, float x, Colo
   fill->type = Image::Type::Filled;
   fill->fillMethod = Image::FillMethod::Radial360;
   fill->raycastTarget = false;
-  MakeImage("Icon", t, Rect::At({0.5f, 0.5f}, {0, 0}, {118, 118}), accent, icon)->raycastTarget =
-      false;
+  MakeImage("Icon", t, Rect::At({0.5f, 0.5f}, {0, 0}, {118, 118}), accent, "circle")
+      ->raycastTarget = false;
   Text* number = Label("Text", t, Rect::At({0.5f, 0.5f}, {0, 8}, {140, 80}), "0", 56);
   Label("Caption", t, Rect::At({0.5f, 0.5f}, {0, -36}, {140, 40}), caption, 26);
   game::Timer* timer = nullptr;
@@ -250,7 +249,7 @@ game::TimerUI* BuildTimers(Transform* hud) {
   // The rental sets its own length; the timer's full length is the same, so its fill
   // starts full.
   BuildTimer("DroneTimer", t, 595, Color(0.55f, 0.35f, 0.85f, 1), "DRONE",
-             game::DroneTimer::kRentalTime, &drone, "drone");
+             game::DroneTimer::kRentalTime, &drone);
   ui->droneTimer = static_cast<game::DroneTimer*>(drone);
   return ui;
 }

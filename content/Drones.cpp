@@ -229,9 +229,16 @@ void BuildRent(Transform* hud, game::TimerUI* timers) {
   Label("Text", box->transform(), Rect::Stretch(), "Not enough money!", 56);
   box->gameObject()->SetActive(false);
   rent->notEnoughUI = box->gameObject();
+  // The indicator: a drone badge on the corner of the drone timer.
   if (game::DroneTimer* t = timers ? timers->droneTimer.get() : nullptr) {
     rent->_droneTimer = t;
-    if (Transform* icon = t->transform()->Find("Icon")) rent->counter = icon->gameObject();
+    Image* back = MakeImage("DroneBadge", t->transform(), Rect::At({1, 1}, {-12, -12}, {64, 64}),
+                            Color(0.55f, 0.35f, 0.85f, 1), "circle");
+    back->raycastTarget = false;
+    MakeImage("Drone", back->transform(), Rect::At({0.5f, 0.5f}, {0, 0}, {46, 46}), kWhite, "drone")
+        ->raycastTarget = false;
+    back->gameObject()->SetActive(false);
+    rent->counter = back->gameObject();
   }
 }
 

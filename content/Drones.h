@@ -14,8 +14,8 @@ namespace content {
 // the new-map pointer's system on the boat.
 void BuildDrone(const game::LevelLayout& layout, engine::Transform* home, engine::Transform* boat);
 
-// The HUD's drone rental: its not-enough notice; the rental indicator is the drone
-// timer of the timers strip.
+// The HUD's drone rental: its not-enough notice, and the rental indicator, a drone
+// badge on the drone timer of the timers strip.
 void BuildRent(engine::Transform* hud, game::TimerUI* timers);
 
 }  // namespace content
