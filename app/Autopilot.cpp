@@ -67,6 +67,7 @@ constexpr double kPopupSettle = 0.35;   // seconds for an offer popup to grow in
 constexpr double kNoPopup = 1.0;        // seconds at rest on a pick-up without its popup
 constexpr int kDroneWork = 60;          // pieces left in its area that keep a drone busy 60 s
 constexpr double kDroneRetry = 120.0;   // seconds before a rental given up on is tried again
+constexpr double kDronePressed = 5.0;   // seconds after a press before the pad is tried again
 
 const char* kGoalNames[] = {"idle", "collect", "sell",    "unload", "upgrade",
                             "pay",  "travel",  "booster", "drone"};
@@ -718,7 +719,8 @@ void Autopilot::RentDrone(game::PlayerShip* ship) {
   }
   if (onPickupSince_ < 0) onPickupSince_ = now;
   if (open) {
-    if (now - popupSince_ >= kPopupSettle) Tap(button);
+    // One press: the popup fades out while a video plays or the rental starts.
+    if (now - popupSince_ >= kPopupSettle && Tap(button)) droneRetryAt_ = now + kDronePressed;
     return;
   }
   if (now - onPickupSince_ > kNoPopup) {

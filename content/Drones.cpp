@@ -42,7 +42,7 @@ constexpr float kDipHeight = 0.6f;     // units above the water at the bottom of
 constexpr float kDipDown = 0.2f;       // seconds down into a dip
 constexpr float kDipUp = 0.3f;         // seconds back up
 constexpr float kPopupScale = 0.012f;  // world units per canvas unit
-constexpr float kPopupHeight = 5.5f;   // units above the pad
+constexpr float kPopupHeight = 8.5f;   // units above the pad, clear of the parked drone
 
 std::shared_ptr<Material> Flat(Color c) {
   auto m = std::make_shared<Material>("Lit");
@@ -186,10 +186,10 @@ void BuildPopup(game::DroneZone* zone) {
       ->raycastTarget = false;
   Label("Title", panel->transform(), Rect::At({0.5f, 1}, {40, -75}, {460, 80}), "RENT A DRONE", 50);
   Label("Price", panel->transform(), Rect::At({0.5f, 1}, {0, -150}, {560, 60}),
-        Format("{0} s of collecting: {1} coins + {2} cash",
+        Format("{0} s of collecting for {1} coins + {2} cash",
                static_cast<int>(game::DroneTimer::kRentalTime), game::Rent::kCoinPrice,
                game::Rent::kCashPrice),
-        32);
+        28);
   Button* coin = PopupButton("CoinButton", panel->transform(), -130, Color(0.95f, 0.7f, 0.2f, 1),
                              "coin", std::to_string(game::Rent::kCoinPrice).c_str());
   Button* ad = PopupButton("AdButton", panel->transform(), 130, kViolet, "play", "AD");

@@ -1,5 +1,8 @@
 #include "game/drones/Claw.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/physics/Collider.h"
 #include "engine/pool/Pool.h"
 #include "engine/tween/TransformTweens.h"
@@ -53,12 +56,23 @@ void Claw::OnTriggerEnter(engine::Collider* other) {
 
 void Claw::Sell(GameObject* bin) {
   if (engine::Collider* c = _cl.get()) c->set_enabled(false);
-  // Every piece counts against the area of the last one grabbed: a drone works one
-  // area per rental.
-  Collectible* top = trashes.back().get();
-  SpawnManager* area = top ? top->spawnedFrom.get() : nullptr;
-  if (area) {
-    area->currentTrashOnThisArea -= static_cast<int32_t>(trashes.size());
+  // Each piece counts against its own area, in the order the areas first appear from
+  // the top of the stack: a dip near an area's edge can take pieces of its neighbour,
+  // and charging them all to one area would leave the other's count too high for good.
+  std::vector<std::pair<SpawnManager*, int32_t>> areas;
+  for (auto it = trashes.rbegin(); it != trashes.rend(); ++it) {
+    Collectible* c = it->get();
+    SpawnManager* area = c ? c->spawnedFrom.get() : nullptr;
+    if (!area) continue;
+    auto found =
+        std::find_if(areas.begin(), areas.end(), [area](auto& a) { return a.first == area; });
+    if (found == areas.end())
+      areas.emplace_back(area, 1);
+    else
+      ++found->second;
+  }
+  for (auto& [area, pieces] : areas) {
+    area->currentTrashOnThisArea -= pieces;
     TrashController::FromDrone(area);
   }
   std::vector<Ref<Collectible>> pieces;

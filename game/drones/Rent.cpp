@@ -34,6 +34,8 @@ bool Rent::CanAfford() const {
 }
 
 bool Rent::RentDrone() {
+  // A second press while the popup fades out must not pay for the running rental again.
+  if (droneActive) return false;
   if (!CanAfford()) {
     ShowNotEnough(true);
     return false;
@@ -51,6 +53,7 @@ bool Rent::RentDrone() {
 }
 
 void Rent::RentDroneWithAd() {
+  if (droneActive) return;
   StartRental();
   if (GameObject* c = counter.get()) c->SetActive(true);
   if (GameObject* ui = droneUI.get()) ui->SetActive(false);

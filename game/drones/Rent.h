@@ -32,7 +32,8 @@ class Rent : public Behaviour {
   void OnDisable() override;
 
   // Coins and cash are both tested: a rental the balances cannot pay is refused with
-  // the not-enough notice and takes nothing. False when refused.
+  // the not-enough notice and takes nothing. False when refused, or when a rental runs
+  // already (a second press as the popup closes, a second video).
   bool RentDrone();
   void RentDroneWithAd();
   // The drone timer's stop.

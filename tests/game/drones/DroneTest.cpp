@@ -208,6 +208,31 @@ TEST_F(DroneTest, ThreeHeldPiecesPayAtFramesZeroFourAndEightAndSaveAtTwelve) {
   EXPECT_EQ(Area0()->currentTrashOnThisArea, count - 3);
 }
 
+// A dip near an area's edge can take its neighbour's pieces: each piece counts against
+// its own area, so no count is left too high (or driven below zero).
+TEST_F(DroneTest, PiecesOfTwoAreasEachCountAgainstTheirOwnArea) {
+  SpawnManager* other = nullptr;
+  for (SpawnManager* s : engine::FindObjectsOfType<SpawnManager>(true))
+    if (s->areaNumber == 2) other = s;
+  ASSERT_NE(other, nullptr);
+  D()->Fly(Area0()->transform());
+  std::vector<Collectible*> pieces = Pieces(3);
+  // The last one grabbed (the top of the stack) is the neighbour's.
+  pieces[2]->spawnedFrom = other;
+  --Area0()->currentTrashOnThisArea;
+  ++other->currentTrashOnThisArea;
+  Grab(pieces);
+  D()->ToSell();
+  const int32_t here = Area0()->currentTrashOnThisArea, there = other->currentTrashOnThisArea;
+  std::vector<SpawnManager*> heard;
+  engine::Connection c =
+      TrashController::OnCollect.Connect([&](SpawnManager* s) { heard.push_back(s); });
+  C()->OnTriggerEnter(Bin());
+  EXPECT_EQ(Area0()->currentTrashOnThisArea, here - 2);
+  EXPECT_EQ(other->currentTrashOnThisArea, there - 1);
+  EXPECT_EQ(heard, (std::vector<SpawnManager*>{other, Area0()}));
+}
+
 TEST_F(DroneTest, TheSearchCircleWidensWithEachDipAndStartsAgainAfterThePad) {
   D()->Fly(Area0()->transform());
   EXPECT_FLOAT_EQ(D()->SearchRadius(), 20.3f);
@@ -296,6 +321,25 @@ TEST_F(DroneTest, AVideoRentalTakesNothingAndDoesNotSave) {
   EXPECT_EQ(Events("RW_Drone_Rent"), 1);
   EXPECT_EQ(Events("Drone_Rent"), 0);
   EXPECT_EQ(D()->State, State::Fly);
+}
+
+// A second press as the popup fades out, or a second video, neither pays again nor
+// restarts the rental.
+TEST_F(DroneTest, ASecondPressWhileARentalRunsTakesNothing) {
+  SetMoney(500, 30);
+  RentWithCoins();
+  RunFrames(60);
+  const float left = Hud()->timerUI->droneTimer->tempTime;
+  int rents = 0;
+  engine::Connection heard = Rent::OnRent.Connect([&] { ++rents; });
+  Pad()->BuyWithCoin();
+  Pad()->WatchAd();
+  ads_->Deliver(engine::RewardedResult::Finished);
+  EXPECT_EQ(rents, 0);
+  EXPECT_EQ(Money()->Balance(), 400);
+  EXPECT_EQ(Money()->BalanceCoin(), 20);
+  EXPECT_FLOAT_EQ(Hud()->timerUI->droneTimer->tempTime, left);
+  EXPECT_FALSE(R()->notEnoughUI->activeSelf());
 }
 
 TEST_F(DroneTest, ASkippedVideoRentsNothing) {
