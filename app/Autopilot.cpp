@@ -24,6 +24,9 @@
 #include "game/core/CurrencyManager.h"
 #include "game/core/MapData.h"
 #include "game/core/Tags.h"
+#include "game/drones/Drone.h"
+#include "game/drones/DroneZone.h"
+#include "game/drones/Rent.h"
 #include "game/flow/GameManager.h"
 #include "game/map/AreaController.h"
 #include "game/map/AreaUnlocker.h"
@@ -65,9 +68,12 @@ constexpr float kBoosterReach = 30.0f;  // units to a booster pick-up worth the 
 constexpr float kOnPickup = 1.2f;       // units from a pick-up's centre (its trigger: 2)
 constexpr double kPopupSettle = 0.35;   // seconds for an offer popup to grow in
 constexpr double kNoPopup = 1.0;        // seconds at rest on a pick-up without its popup
+constexpr int kDroneWork = 60;          // pieces left in its area that keep a drone busy 60 s
+constexpr double kDroneRetry = 120.0;   // seconds before a rental given up on is tried again
+constexpr double kDronePressed = 5.0;   // seconds after a press before the pad is tried again
 
-const char* kGoalNames[] = {"idle",    "collect", "sell",   "unload",
-                            "upgrade", "pay",     "travel", "booster"};
+const char* kGoalNames[] = {"idle", "collect", "sell",    "unload", "upgrade",
+                            "pay",  "travel",  "booster", "drone"};
 
 bool Unloading(const game::TrashController* hold) {
   return hold->_inEmptyTrash || hold->cashForEachTrash > 0 || hold->pendingRewards() > 0;
@@ -110,6 +116,7 @@ Autopilot::Autopilot(Trace* trace, std::ostream* out, bool videos)
   boosted_ = game::BoosterBase::OnBoosterStarted.Connect([this](int) { ++boostersTaken_; });
   claimed_ = game::QuestInfo::OnClaimed.Connect(
       [this](int32_t, int32_t, game::CurrencyType) { ++questsClaimed_; });
+  rented_ = game::Rent::OnRent.Connect([this] { ++dronesRented_; });
 }
 
 Autopilot::~Autopilot() {
@@ -154,13 +161,14 @@ std::string Counts(const nlohmann::json& s) {
   std::snprintf(buf, sizeof buf,
                 "map %d, areas open %d clean %d, cash %d, coins %d, ranks ship %d speed %d "
                 "size %d; this run: areas opened %d cleared %d, maps travelled %d, pieces sold "
-                "%lld in %d sales, upgrades %d, boosters %d, quests claimed %d",
+                "%lld in %d sales, upgrades %d, boosters %d, drones %d, quests claimed %d",
                 s["mapId"].get<int>(), areas["open"].get<int>(), areas["cleared"].get<int>(),
                 s["cash"].get<int>(), s["coins"].get<int>(), ranks["ship"].get<int>(),
                 ranks["speed"].get<int>(), ranks["size"].get<int>(), s["areasOpened"].get<int>(),
                 s["areasCleared"].get<int>(), s["travels"].get<int>(),
                 s["piecesSold"].get<long long>(), s["sales"].get<int>(), s["upgrades"].get<int>(),
-                s["boostersTaken"].get<int>(), s["questsClaimed"].get<int>());
+                s["boostersTaken"].get<int>(), s["dronesRented"].get<int>(),
+                s["questsClaimed"].get<int>());
   return buf;
 }
 }  // namespace
@@ -187,6 +195,7 @@ nlohmann::json Autopilot::Summary() const {
           {"upgrades", upgrades_},
           {"boostersTaken", boostersTaken_},
           {"questsClaimed", questsClaimed_},
+          {"dronesRented", dronesRented_},
           {"cash", money ? money->Balance() : 0},
           {"coins", money ? money->BalanceCoin() : 0},
           {"ranks",
@@ -255,6 +264,7 @@ void Autopilot::Look() {
   view_.capacitySpots = TaggedPositions(game::Tags::PickerUpgrade);
   view_.speedSpots = TaggedPositions(game::Tags::SpeedUpgrade);
   view_.mapSpots = TaggedPositions(game::Tags::Map);
+  view_.pad = engine::FindObjectOfType<game::DroneZone>();
 }
 
 void Autopilot::Step() {
@@ -390,6 +400,11 @@ Autopilot::Goal Autopilot::Choose(game::TrashController* hold) {
   booster_ = nullptr;
   if (Full(hold)) return Goal::Sell;
   if (goal_ == Goal::Sell && !stale && hold->trashCounter > 0) return Goal::Sell;
+  if (stale && goal_ == Goal::Drone) droneRetryAt_ = now + kDroneRetry;
+  if (now >= droneRetryAt_ && DroneButton()) {
+    if (goal_ != Goal::Drone) popupSince_ = onPickupSince_ = -1.0;
+    return Goal::Drone;
+  }
   if (goal_ == Goal::Travel && !stale && WantsTravel()) return Goal::Travel;
   if (WantsTravel()) {
     travelTarget_ = CurrentMap() + 1;
@@ -542,6 +557,9 @@ void Autopilot::Act(game::PlayerShip* ship, game::TrashController* hold) {
     case Goal::Booster:
       TakeBooster(ship);
       return;
+    case Goal::Drone:
+      RentDrone(ship);
+      return;
   }
 }
 
@@ -687,6 +705,56 @@ void Autopilot::TakeBooster(game::PlayerShip* ship) {
     return;
   }
   // The boat was on the spot before the pick-up's trigger came on: out and in again.
+  if (now - onPickupSince_ > kNoPopup) {
+    backOffUntil_ = now + kBackOff;
+    onPickupSince_ = -1.0;
+  }
+}
+
+GameObject* Autopilot::DroneButton() const {
+  game::DroneZone* pad = view_.pad.get();
+  game::Rent* rent = pad ? pad->droneRental.get() : nullptr;
+  game::Drone* drone = pad ? pad->_drone.get() : nullptr;
+  if (!rent || !drone || rent->droneActive || pad->flying || pad->areas.empty()) return nullptr;
+  const engine::Transform* area = pad->areas[static_cast<std::size_t>(pad->AreaIndex())].get();
+  const game::SpawnManager* work = area ? area->GetComponent<game::SpawnManager>() : nullptr;
+  if (!work || work->isClear || work->currentTrashOnThisArea < kDroneWork) return nullptr;
+  GameObject* popup = pad->popupCanvas.get();
+  if (!popup) return nullptr;
+  if (rent->CanAfford()) {
+    engine::Transform* coin = popup->transform()->Find("CoinButton");
+    return coin ? coin->gameObject() : nullptr;
+  }
+  engine::Transform* ad = videos_ ? popup->transform()->Find("AdButton") : nullptr;
+  return ad ? ad->gameObject() : nullptr;
+}
+
+void Autopilot::RentDrone(game::PlayerShip* ship) {
+  const double now = engine::Time::timeAsDouble();
+  game::DroneZone* pad = view_.pad.get();
+  GameObject* button = DroneButton();
+  if (!pad || !button) {
+    stick_.Release();
+    return;
+  }
+  // As at a booster pick-up: the popup opens while the boat is on the pad.
+  const bool there = StopAt(ship, pad->transform()->position(), kOnPickup);
+  GameObject* popup = pad->popupCanvas.get();
+  const bool open = popup && popup->activeInHierarchy();
+  if (!open)
+    popupSince_ = -1.0;
+  else if (popupSince_ < 0)
+    popupSince_ = now;
+  if (!there) {
+    onPickupSince_ = -1.0;
+    return;
+  }
+  if (onPickupSince_ < 0) onPickupSince_ = now;
+  if (open) {
+    // One press: the popup fades out while a video plays or the rental starts.
+    if (now - popupSince_ >= kPopupSettle && Tap(button)) droneRetryAt_ = now + kDronePressed;
+    return;
+  }
   if (now - onPickupSince_ > kNoPopup) {
     backOffUntil_ = now + kBackOff;
     onPickupSince_ = -1.0;

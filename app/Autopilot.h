@@ -19,6 +19,7 @@ namespace game {
 class AreaController;
 class BoosterBase;
 class AreaUnlocker;
+class DroneZone;
 class MapManager;
 class PlayerShip;
 class SpawnManager;
@@ -34,8 +35,10 @@ class Trace;
 // hold is full, sells it at the nearest bin, buys upgrades it can afford, stands on
 // the pay zone once an area is clean, and travels to a newly opened map. A booster
 // pick-up within reach is taken on the way: for free when free, for coins while it
-// holds kBoosterCoins or more, else by video when videos finish. Every
-// kQuestLookEvery seconds it opens the daily quests when one is finished, claims
+// holds kBoosterCoins or more, else by video when videos finish. The drone is rented
+// at its pad when the coins and cash pay for it (or a video does) and the area it would
+// work in has kDroneWork pieces or more left; the autopilot plays on while it works.
+// Every kQuestLookEvery seconds it opens the daily quests when one is finished, claims
 // every finished row and closes the panel. It reads the
 // game's state to decide and never changes it directly; for a given seed and step it
 // plays the same game every time.
@@ -66,9 +69,10 @@ class Autopilot {
   long long piecesSold() const { return piecesSold_; }
   int boostersTaken() const { return boostersTaken_; }
   int questsClaimed() const { return questsClaimed_; }
+  int dronesRented() const { return dronesRented_; }
 
  private:
-  enum class Goal { Idle, Collect, Sell, Unload, Upgrade, Pay, Travel, Booster };
+  enum class Goal { Idle, Collect, Sell, Unload, Upgrade, Pay, Travel, Booster, Drone };
   struct Target {
     bool valid = false;
     engine::Vector3 at;
@@ -85,6 +89,7 @@ class Autopilot {
     std::vector<engine::Ref<game::AreaUnlocker>> zones;
     std::vector<engine::Ref<game::SpawnManager>> spawners;  // the open areas
     std::vector<engine::Vector3> bins, capacitySpots, speedSpots, mapSpots;
+    engine::Ref<game::DroneZone> pad;
   };
   void Look();
   void Report();
@@ -102,6 +107,10 @@ class Autopilot {
   game::BoosterBase* BoosterToTake(game::PlayerShip* ship) const;
   // The popup button `b` is paid with now (free, coins or video); null when none.
   engine::GameObject* BoosterButton(const game::BoosterBase* b) const;
+  // The drone pad's button the rental is paid with now, when the drone is worth
+  // renting (null otherwise); RentDrone rests on the pad and presses it.
+  engine::GameObject* DroneButton() const;
+  void RentDrone(game::PlayerShip* ship);
   // With nothing left to collect, a hold with trash in it is sold at once.
   void CollectTrash(game::PlayerShip* ship, game::TrashController* hold);
   // Steers towards `at`; true once within `radius` (the stick is then let go).
@@ -162,8 +171,11 @@ class Autopilot {
   int boostersTaken_ = 0;
   int questsClaimed_ = 0;
   double nextQuestLook_ = 0.0;
+  int dronesRented_ = 0;
+  double droneRetryAt_ = -1.0;  // a rental given up on waits until then
   engine::Connection sold_, unloaded_, opened_, cleared_, travelled_, upCap_, upSpeed_, boosted_,
       claimed_;
+  engine::Connection rented_;
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/Autopilot.h"
+#include "app/DroneCommands.h"
 #include "app/Session.h"
 #include "app/Steering.h"
 #include "engine/core/Find.h"
@@ -129,6 +130,7 @@ const char* TagOfKind(const std::string& kind) {
   if (kind == "upgrade_speed") return game::Tags::SpeedUpgrade;
   if (kind == "map") return game::Tags::Map;
   if (kind == "booster") return game::Tags::Booster;
+  if (kind == "drone") return game::Tags::DroneZone;
   return nullptr;
 }
 
@@ -324,8 +326,9 @@ struct SailToGoal {
 SailToGoal CheckSailTo(ScriptFields& f) {
   SailToGoal g;
   if (f.IsString("target")) {
-    g.kind = f.Choice("target",
-                      {"bin", "pay", "upgrade_capacity", "upgrade_speed", "map", "booster"}, "bin");
+    g.kind = f.Choice(
+        "target", {"bin", "pay", "upgrade_capacity", "upgrade_speed", "map", "booster", "drone"},
+        "bin");
   } else {
     const auto p = f.Numbers<3>(
         "target", "[x, y, z] in world units, or a kind of place such as \"bin\"", -kWorld, kWorld);
@@ -410,6 +413,7 @@ void RegisterGameCommands(Session& session) {
   AddBoatSection(session);
   AddBoosterSection(session);
   AddUiSection(session);
+  RegisterDroneCommands(session);
   CommandRegistry& c = session.commands();
   AddStickCommand(c);
   AddAutoplayCommand(c);

@@ -23,7 +23,12 @@
 #include "game/core/CurrencyManager.h"
 #include "game/core/SaveLoadManager.h"
 #include "game/core/TuningKeys.h"
+#include "game/drones/Claw.h"
+#include "game/drones/Drone.h"
+#include "game/drones/DroneZone.h"
+#include "game/drones/Rent.h"
 #include "game/map/Collectible.h"
+#include "game/map/MapManager.h"
 #include "game/map/SpawnManager.h"
 
 namespace app {
@@ -128,6 +133,7 @@ InvariantChecker::InvariantChecker() {
   };
   upgradeSpeed_ = game::UpgradeManager::OnUpgradeShip.Connect([=] { noteUpgrade(kSpeed); });
   upgradeCapacity_ = game::UpgradeManager::OnUpgradeCollector.Connect([=] { noteUpgrade(kHold); });
+  mapChange_ = game::MapManager::OnChangeLevel.Connect([this](int) { mapChanged_ = true; });
 }
 
 InvariantChecker::~InvariantChecker() {
@@ -135,6 +141,7 @@ InvariantChecker::~InvariantChecker() {
   saveConnection_.Disconnect();
   upgradeSpeed_.Disconnect();
   upgradeCapacity_.Disconnect();
+  mapChange_.Disconnect();
 }
 
 std::vector<std::string> InvariantChecker::CheckFrame() {
@@ -145,7 +152,7 @@ std::vector<std::string> InvariantChecker::CheckFrame() {
   auto gone = [](const auto& refs) {
     return std::any_of(refs.begin(), refs.end(), [](const auto& r) { return !r.get(); });
   };
-  if ((frames_ - 1) % kFindFrames == 0 || gone(spawners_) || gone(holds_) ||
+  if ((frames_ - 1) % kFindFrames == 0 || gone(spawners_) || gone(holds_) || gone(claws_) ||
       (countPieces && holds_.empty()))
     FindSpawnersAndHolds();
   CheckHolds(countPieces, out);
@@ -154,6 +161,7 @@ std::vector<std::string> InvariantChecker::CheckFrame() {
   CheckSaveFile(out);
   CheckBoosters(out);
   quests_.Check(out);
+  CheckDrones(out);
   violations_ += static_cast<long long>(out.size());
   return out;
 }
@@ -194,6 +202,7 @@ void InvariantChecker::CheckLedger(std::vector<std::string>& out) {
 void InvariantChecker::FindSpawnersAndHolds() {
   spawners_.clear();
   holds_.clear();
+  claws_.clear();
   lastLoad_.clear();
   for (engine::GameObject* go : engine::World::Get().allGameObjects()) {
     if (!go) continue;
@@ -202,6 +211,8 @@ void InvariantChecker::FindSpawnersAndHolds() {
         spawners_.emplace_back(s);
       else if (auto* h = dynamic_cast<TrashController*>(c.get()))
         holds_.emplace_back(h);
+      else if (auto* claw = dynamic_cast<game::Claw*>(c.get()))
+        claws_.emplace_back(claw);
     }
   }
 }
@@ -235,6 +246,15 @@ void InvariantChecker::CheckHolds(bool noteHeld, std::vector<std::string>& out) 
     if (noteHeld && h->_inEmptyTrash)
       unloadingAnchors_.insert(h->trashCollectPosition.get() ? h->trashCollectPosition.get()
                                                              : h->transform());
+  }
+  // A claw's pieces are held like a hold's, and those it is handing to a bin are excused
+  // the same way.
+  for (const engine::Ref<game::Claw>& ref : claws_) {
+    const game::Claw* claw = ref.get();
+    if (!claw || !noteHeld) continue;
+    for (const engine::Ref<Collectible>& r : claw->trashes)
+      if (const Collectible* c = r.get()) held_.insert(c);
+    if (claw->leavingPieces() > 0) unloadingAnchors_.insert(claw->transform());
   }
 }
 
@@ -461,6 +481,41 @@ void InvariantChecker::CheckBoosters(std::vector<std::string>& out) {
     else if (!sell->activated && shown)
       out.push_back("booster QuickSellBooster: stopped but its sell can is out");
   }
+}
+
+void InvariantChecker::CheckDrones(std::vector<std::string>& out) {
+  for (const engine::Ref<game::Claw>& ref : claws_) {
+    const game::Claw* claw = ref.get();
+    if (!claw) continue;
+    int64_t weight = 0;
+    for (const engine::Ref<Collectible>& r : claw->trashes)
+      if (const Collectible* c = r.get()) weight += c->trashWeight;
+    if (claw->trashCounter != weight)
+      out.push_back(engine::Format("claw {0}: load {1} but the pieces held weigh {2}",
+                                   Describe(claw->gameObject()), claw->trashCounter, weight));
+    if (claw->trashCounter < 0 || claw->trashCounter > claw->trashCanSize)
+      out.push_back(engine::Format("claw {0}: load {1} outside 0 to {2}",
+                                   Describe(claw->gameObject()), claw->trashCounter,
+                                   claw->trashCanSize));
+  }
+  const game::Rent* rent = engine::FindObjectOfType<game::Rent>(true);
+  const bool rented = rent && rent->droneActive;
+  if (mapChanged_) {
+    mapChanged_ = false;
+    const game::DroneTimer* t = rent ? rent->_droneTimer.get() : nullptr;
+    if (rented || (t && t->timerCounting))
+      out.push_back(engine::Format("drone: the rental {0} after a map change",
+                                   rented ? "still runs" : "ended but its timer counts"));
+  }
+  const game::DroneZone* zone = engine::FindObjectOfType<game::DroneZone>();
+  const game::Drone* drone = zone ? zone->_drone.get() : nullptr;
+  // Its pad is taken when it starts.
+  if (!drone || rented || !drone->started()) return;
+  const bool parked = drone->State == game::Drone::DroneState::StandBy && drone->atBase();
+  if (!parked && !drone->outOfBattery)
+    out.push_back(engine::Format(
+        "drone {0}: not rented, yet neither on its pad nor out of battery on its way home",
+        Describe(drone->gameObject())));
 }
 
 }  // namespace app

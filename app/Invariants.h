@@ -19,6 +19,7 @@ class Transform;
 
 namespace game {
 class BoosterManager;
+class Claw;
 class Collectible;
 class PlayerMovement;
 class CurrencyManager;
@@ -55,6 +56,11 @@ namespace app {
 //    full length.
 //  - Daily quests: within one set a row's progress never goes down, and a row pays
 //    its reward once, as an announced gain of that amount.
+//  - Drones: a claw's load equals the weights of the pieces it holds and stays within
+//    0 to its capacity (10); the pieces a claw is handing to the bin have left the area
+//    counts already, like an unloading hold's. A drone that is not rented is on its pad
+//    or finishing its last load out of battery, on its way home; no rental runs (nor its
+//    timer counts) in the frame after a map change.
 //  - Pools: every instance is out and active in the hierarchy, or parked: inactive
 //    and directly under the pool root.
 //  - Save file: after every write, and every kSaveCheckFrames frames once a file is
@@ -101,6 +107,7 @@ class InvariantChecker {
   void CheckSaveFile(std::vector<std::string>& out);
   void CheckTimers(const game::BoosterManager& boosters, std::vector<std::string>& out);
   void CheckBoosters(std::vector<std::string>& out);
+  void CheckDrones(std::vector<std::string>& out);
 
   long long frames_ = 0;
   long long violations_ = 0;
@@ -113,6 +120,7 @@ class InvariantChecker {
   // What the last walk found.
   std::vector<engine::Ref<game::SpawnManager>> spawners_;
   std::vector<engine::Ref<game::TrashController>> holds_;
+  std::vector<engine::Ref<game::Claw>> claws_;
   // Of the holds, in a frame with a piece count: the pieces held, and the anchors of
   // those that are unloading.
   std::unordered_set<const game::Collectible*> held_;
@@ -144,6 +152,8 @@ class InvariantChecker {
   engine::Connection upgradeSpeed_, upgradeCapacity_;
 
   QuestWatch quests_;
+  engine::Connection mapChange_;
+  bool mapChanged_ = false;  // a map change since the last check
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/Drones.h"
 #include "content/Layers.h"
 #include "content/Templates.h"
 #include "content/Tutorial.h"
@@ -275,6 +276,7 @@ GameObject* BuildLevel(const LevelLayout* layout, Transform* parent) {
     BuildTutorialArrows(parts.content, *layout, areaObjects[0], areaObjects[1]);
   GameObject* boat = BuildBoat(parts.content);
   boat->transform()->set_position(layout->boatStart);
+  BuildDrone(*layout, areaObjects[0]->transform(), boat->transform());
   BuildCameras(parts, *layout, boat->transform());
   BuildMapPoints(parts, *layout);
   return root;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Boosters.h"
+#include "content/Drones.h"
 #include "content/MapScreen.h"
 #include "content/Quests.h"
 #include "content/Shop.h"
@@ -218,6 +219,7 @@ GameUI* BuildHud(Transform* canvas) {
   hud->uIMoneySpawner = spawner;
 
   hud->timerUI = BuildTimers(t);
+  BuildRent(t, hud->timerUI.get());
   BuildZoomButtons(t);
   hud->dailyQuestPanel = BuildQuestPanel(t, spawner);
   BuildTutorialOverlay(t, hud);

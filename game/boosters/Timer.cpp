@@ -80,4 +80,9 @@ void BoosterTimer::StopTimer() {
   if (BoosterBase* b = boosterBase.get()) b->DisableBooster();
 }
 
+void DroneTimer::StopTimer() {
+  Timer::StopTimer();
+  OnTimeOut.Invoke();
+}
+
 }  // namespace game

@@ -41,6 +41,7 @@ void SpawnManager::Spawn() {
   const Prefab& which = Random::value() > biggerTrashPercent ? trash : biggerTrash;
   GameObject* piece = engine::Pool::Spawn(which, at, Quaternion::Euler(0, angle, 0), transform());
   ++currentTrashOnThisArea;
+  ++spawned_;
   if (!piece) return;
   if (auto* c = piece->GetComponent<Collectible>()) c->spawnedFrom = this;
 }

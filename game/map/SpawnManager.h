@@ -36,6 +36,8 @@ class SpawnManager : public Behaviour {
   int32_t spawnedDuringSession() const { return spawnedDuringSession_; }
   // Replacements waiting for their delay (the dump and the soak checks).
   int32_t pendingReplacements() const { return pending_; }
+  // Pieces spawned since the area was built (first scatter and replacements).
+  int32_t spawned() const { return spawned_; }
 
  private:
   Routine SpawnTrashWithDelay(float time);
@@ -44,6 +46,7 @@ class SpawnManager : public Behaviour {
   int32_t _minTrashOnThisArea = 30;
   int32_t _killRate = 3;
   int32_t pending_ = 0;
+  int32_t spawned_ = 0;
 };
 
 }  // namespace game

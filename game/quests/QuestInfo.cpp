@@ -12,6 +12,7 @@
 #include "game/boat/TrashController.h"
 #include "game/boat/UpgradeManager.h"
 #include "game/core/BaseLevel.h"
+#include "game/drones/Rent.h"
 #include "game/economy/Cash.h"
 #include "game/economy/Coin.h"
 #include "game/economy/UIMoneySpawner.h"
@@ -25,6 +26,7 @@ using Type = QuestSO::QuestType;
 
 bool QuestInfo::Counted(Type t) {
   switch (t) {
+    case Type::Drone:
     case Type::Sell:
     case Type::SellType:
     case Type::AreaClear:
@@ -97,6 +99,9 @@ void QuestInfo::Init(const QuestSO& quest) {
 
 void QuestInfo::Subscribe(Type t) {
   switch (t) {
+    case Type::Drone:
+      subscription_ = Rent::OnRent.Connect([this] { Add(1); });
+      break;
     case Type::Sell:
     case Type::SellType:
       subscription_ = TrashController::OnSell.Connect([this](Collectible* c) { OnSell(c); });

@@ -19,6 +19,7 @@ class Joystick;
 class MapManager;
 class SwipeIndicator;
 class TapIndicator;
+class Rent;
 class TimerUI;
 class UIMoneySpawner;
 
@@ -51,6 +52,7 @@ class GameUI : public BaseUI {
   Ref<GameObject> WheelOfFortunePanel;
   Ref<TimerUI> timerUI;                        // the timers strip; the booster manager holds it too
   Ref<game::DailyQuestPanel> dailyQuestPanel;  // initialised with the HUD
+  Ref<Rent> rent;  // the drone rental, found among the screen's widgets at init
 
   float ScaleFactor() const { return scaleFactor; }
 

@@ -100,6 +100,7 @@ std::optional<Icon> IconFromName(std::string_view name) {
       {"scroll", Icon::Scroll},
       {"hand", Icon::Hand},
       {"hand_press", Icon::HandPress},
+      {"drone", Icon::Drone},
   };
   for (const Named& n : kNames)
     if (name == n.name) return n.icon;
@@ -226,6 +227,16 @@ void DrawIcon(ImDrawList& list, Icon icon, ImVec2 min, ImVec2 max, ImU32 tint) {
       p.Circle(0.31f, 0.64f, 0.035f, ink);
       break;
     }
+    case Icon::Drone:
+      p.Line(0.24f, 0.24f, 0.76f, 0.76f, kWhite, 0.09f);
+      p.Line(0.76f, 0.24f, 0.24f, 0.76f, kWhite, 0.09f);
+      for (float x : {0.22f, 0.78f})
+        for (float y : {0.22f, 0.78f}) {
+          p.Ring(x, y, 0.15f, kWhite, 0.05f);
+          p.Circle(x, y, 0.05f, kWhite);
+        }
+      p.Rect(0.36f, 0.36f, 0.64f, 0.64f, kWhite, 0.06f);
+      break;
   }
 }
 
