@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/Layers.h"
+#include "content/MiniGames.h"
 #include "content/Templates.h"
 #include "content/UiBuild.h"
 #include "engine/physics/BoxCollider.h"
@@ -270,6 +271,7 @@ GameObject* BuildLevel(const LevelLayout* layout, Transform* parent) {
   for (std::size_t k = 1; k < layout->areas.size(); ++k)
     BuildLocks(parts, layout->areas[k], k, areaObjects[k - 1], areaObjects[k]);
   BuildSpots(*layout, areaObjects);
+  BuildMiniGameZones(*layout, areaObjects);
   GameObject* boat = BuildBoat(parts.content);
   boat->transform()->set_position(layout->boatStart);
   BuildCameras(parts, *layout, boat->transform());
