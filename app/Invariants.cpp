@@ -25,6 +25,7 @@
 #include "game/core/TuningKeys.h"
 #include "game/map/Collectible.h"
 #include "game/map/SpawnManager.h"
+#include "game/minigames/MinigameManager.h"
 
 namespace app {
 
@@ -128,11 +129,21 @@ InvariantChecker::InvariantChecker() {
   };
   upgradeSpeed_ = game::UpgradeManager::OnUpgradeShip.Connect([=] { noteUpgrade(kSpeed); });
   upgradeCapacity_ = game::UpgradeManager::OnUpgradeCollector.Connect([=] { noteUpgrade(kHold); });
+  mainSwitched_ = game::MinigameManager::OnMainSceneSwitched.Connect([this](bool off) {
+    if (off) {
+      FindSpawnersAndHolds();
+      mainSnapshot_ = SnapshotMain();
+      return;
+    }
+    CompareMain("after the mini-game", mainReturn_);
+    mainSnapshot_ = MainSnapshot{};
+  });
 }
 
 InvariantChecker::~InvariantChecker() {
   transaction_.Disconnect();
   saveConnection_.Disconnect();
+  mainSwitched_.Disconnect();
   upgradeSpeed_.Disconnect();
   upgradeCapacity_.Disconnect();
 }
@@ -150,9 +161,11 @@ std::vector<std::string> InvariantChecker::CheckFrame() {
     FindSpawnersAndHolds();
   CheckHolds(countPieces, out);
   CheckSpawners(out);
-  if (countPieces) CheckPoolsAndPieces(out);
+  game::MinigameManager* minigames = game::MinigameManager::Registered();
+  if (countPieces && !(minigames && minigames->mainSwitchedOff())) CheckPoolsAndPieces(out);
   CheckSaveFile(out);
   CheckBoosters(out);
+  CheckMiniGame(out);
   violations_ += static_cast<long long>(out.size());
   return out;
 }
@@ -460,6 +473,54 @@ void InvariantChecker::CheckBoosters(std::vector<std::string>& out) {
     else if (!sell->activated && shown)
       out.push_back("booster QuickSellBooster: stopped but its sell can is out");
   }
+}
+
+}  // namespace app
+
+namespace app {
+
+InvariantChecker::MainSnapshot InvariantChecker::SnapshotMain() const {
+  MainSnapshot s;
+  s.taken = true;
+  if (const TrashController* hold = boatHold_.get()) {
+    s.boat = hold->transform()->position();
+    s.load = hold->trashCounter;
+  } else if (!holds_.empty() && holds_.front().get()) {
+    s.boat = holds_.front()->transform()->position();
+    s.load = holds_.front()->trashCounter;
+  }
+  for (const engine::Ref<SpawnManager>& ref : spawners_)
+    if (const SpawnManager* sp = ref.get())
+      s.spawners.push_back(
+          {sp->currentTrashOnThisArea, sp->maxTrashOnThisArea, sp->pendingReplacements()});
+  return s;
+}
+
+void InvariantChecker::CompareMain(const char* when, std::vector<std::string>& out) const {
+  if (!mainSnapshot_.taken) return;
+  const MainSnapshot now = SnapshotMain();
+  if ((now.boat - mainSnapshot_.boat).magnitude() > 1e-4f)
+    out.push_back(engine::Format("main scene {0}: the boat moved from ({1}, {2}) to ({3}, {4})",
+                                 when, mainSnapshot_.boat.x, mainSnapshot_.boat.z, now.boat.x,
+                                 now.boat.z));
+  if (now.load != mainSnapshot_.load)
+    out.push_back(engine::Format("main scene {0}: the hold's load went from {1} to {2}", when,
+                                 mainSnapshot_.load, now.load));
+  if (now.spawners != mainSnapshot_.spawners)
+    out.push_back(engine::Format(
+        "main scene {0}: a spawner's count, cap or waiting replacements changed", when));
+}
+
+void InvariantChecker::CheckMiniGame(std::vector<std::string>& out) {
+  for (std::string& m : mainReturn_) out.push_back(std::move(m));
+  mainReturn_.clear();
+  game::MinigameManager* m = game::MinigameManager::Registered();
+  if (!m || !m->mainSwitchedOff()) return;
+  if (engine::Scene* main = m->mainScene())
+    for (const engine::GameObject* root : main->GetRootGameObjects())
+      if (root->activeSelf())
+        out.push_back(engine::Format("main scene during the mini-game: {0} is on", Describe(root)));
+  CompareMain("during the mini-game", out);
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector3.h"
 #include "game/core/Save.h"
 
 namespace engine {
@@ -54,6 +55,12 @@ namespace app {
 //    full length.
 //  - Pools: every instance is out and active in the hierarchy, or parked: inactive
 //    and directly under the pool root.
+//  - Mini-games: while the main scene is switched off for one, every root of it stays
+//    off and nothing of it moves: the boat's place, the hold's load, each spawner's
+//    count, cap and waiting replacements are those of the moment it went off; when it
+//    comes back they are the same (compared as it is switched on, before anything of
+//    it ticks). The pool and piece counts are not taken while it is off (the pieces
+//    are out, switched off with their areas).
 //  - Save file: after every write, and every kSaveCheckFrames frames once a file is
 //    expected, save.dat decodes to the last record written; a failed write is a
 //    violation too.
@@ -98,6 +105,16 @@ class InvariantChecker {
   void CheckSaveFile(std::vector<std::string>& out);
   void CheckTimers(const game::BoosterManager& boosters, std::vector<std::string>& out);
   void CheckBoosters(std::vector<std::string>& out);
+  // What a mini-game must leave alone of the main scene.
+  struct MainSnapshot {
+    bool taken = false;
+    engine::Vector3 boat{0, 0, 0};
+    int32_t load = 0;
+    std::vector<std::array<int32_t, 3>> spawners;  // count, cap, waiting, per spawner
+  };
+  MainSnapshot SnapshotMain() const;
+  void CompareMain(const char* when, std::vector<std::string>& out) const;
+  void CheckMiniGame(std::vector<std::string>& out);
 
   long long frames_ = 0;
   long long violations_ = 0;
@@ -139,6 +156,10 @@ class InvariantChecker {
   engine::Connection transaction_;
   engine::Connection saveConnection_;
   engine::Connection upgradeSpeed_, upgradeCapacity_;
+
+  MainSnapshot mainSnapshot_;
+  std::vector<std::string> mainReturn_;  // found as the main scene came back
+  engine::Connection mainSwitched_;
 };
 
 }  // namespace app
