@@ -223,7 +223,7 @@ game::MiniGameBalance* BuildBalance(Transform* canvas) {
 }
 
 void BuildDuckCounter(Transform* canvas) {
-  GameObject* root = MakeWidget("Ducks", canvas, Rect::At({1, 1}, {-250, -150}, {420, 100}));
+  GameObject* root = MakeWidget("Ducks", canvas, Rect::At({0.5f, 1}, {0, -280}, {420, 100}));
   auto* counter = root->AddComponent<game::DuckUI>();
   counter->duckCount = kDucks;
   for (int i = 0; i < kDucks; ++i) {
@@ -255,33 +255,39 @@ game::MiniGameMenu* BuildMenu(Transform* canvas) {
 // The gauge: five zones along the arc, multipliers 2 to 5 towards the middle, and the
 // arrow over them.
 game::AdMiniGame* BuildGauge(Transform* panel) {
-  GameObject* root = MakeWidget("Multiplier", panel, Rect::At({0.5f, 0.5f}, {0, -40}, {640, 300}));
+  GameObject* root = MakeWidget("Multiplier", panel, Rect::At({0.5f, 0.5f}, {0, 20}, {640, 300}));
   Transform* t = root->transform();
   auto* gauge = root->AddComponent<game::AdMiniGame>();
-  gauge->center = {0, -60, 0};
-  // Zone k covers t from k/5 to (k+1)/5 by its middle; their multipliers come from the
-  // same table the claim reads.
+  gauge->center = {0, -150, 0};
+  // The zones lie along the arrow's own arc, a little inside it, coloured by the
+  // multiplier the claim reads at each place.
   constexpr int kSegments = 9;
+  constexpr float kInside = 0.8f;  // of the arc's radius
+  const Vector3 c = gauge->center;
+  const Vector3 a(-game::AdMiniGame::kArcHalfWidth - c.x, game::AdMiniGame::kArcHeight - c.y, -c.z);
+  const Vector3 b(game::AdMiniGame::kArcHalfWidth - c.x, game::AdMiniGame::kArcHeight - c.y, -c.z);
   for (int s = 0; s < kSegments; ++s) {
     const float place = (static_cast<float>(s) + 0.5f) / kSegments;
     const int m = game::AdMiniGame::ZoneMultiplier(place);
-    const Color c = m == 5   ? Color(0.9f, 0.25f, 0.45f, 1)
-                    : m == 4 ? Color(0.98f, 0.5f, 0.2f, 1)
-                    : m == 3 ? Color(0.98f, 0.75f, 0.2f, 1)
-                             : Color(0.3f, 0.8f, 0.45f, 1);
-    const float x = -263.0f + 526.0f * place;
-    const float y = 23.0f - 60.0f * (2.0f * place - 1.0f) * (2.0f * place - 1.0f) + 40.0f;
-    Image* seg = MakeImage("Zone" + std::to_string(s), t, Rect::At({0.5f, 0.5f}, {x, y}, {60, 60}),
-                           c, "circle");
+    const Color colour = m == 5   ? Color(0.9f, 0.25f, 0.45f, 1)
+                         : m == 4 ? Color(0.98f, 0.5f, 0.2f, 1)
+                         : m == 3 ? Color(0.98f, 0.75f, 0.2f, 1)
+                                  : Color(0.3f, 0.8f, 0.45f, 1);
+    const Vector3 p = Vector3::Slerp(a, b, place) * kInside + c;
+    Image* seg = MakeImage("Zone" + std::to_string(s), t,
+                           Rect::At({0.5f, 0.5f}, {p.x, p.y}, {64, 64}), colour, "circle");
     seg->raycastTarget = false;
     Label("X", seg->transform(), Rect::Stretch(), "x" + std::to_string(m), 26);
   }
-  Image* arrow = MakeImage("Arrow", t, Rect::At({0.5f, 0.5f}, {0, 0}, {70, 90}), kWhite, "arrow");
-  arrow->raycastTarget = false;
+  // The arrow turns about its own centre; its picture points down at the zones.
+  GameObject* arrow = MakeWidget("Arrow", t, Rect::At({0.5f, 0.5f}, {0, 0}, {90, 90}));
+  Image* pointer = MakeImage("Pointer", arrow->transform(), Rect::Stretch(), kWhite, "arrow");
+  pointer->raycastTarget = false;
+  pointer->transform()->set_localRotation(Quaternion::Euler(0, 0, -90));
   gauge->Arrow = static_cast<RectTransform*>(arrow->transform());
   gauge->multiplier =
-      Label("MultiplierText", t, Rect::At({0.5f, 0.5f}, {0, -80}, {300, 80}), "x5", 64);
-  gauge->money = Label("MoneyText", t, Rect::At({0.5f, 0.5f}, {0, -150}, {400, 70}), "+0", 52);
+      Label("MultiplierText", t, Rect::At({0.5f, 0.5f}, {0, -150}, {300, 80}), "x5", 64);
+  gauge->money = Label("MoneyText", t, Rect::At({0.5f, 0.5f}, {0, -215}, {400, 70}), "+0", 52);
   Button* claim =
       MakeButton("ClaimButton", panel, Rect::At({0.5f, 0.5f}, {0, -330}, {460, 140}), kViolet);
   MakeImage("Icon", claim->transform(), Rect::At({0, 0.5f}, {70, 0}, {80, 80}), kWhite, "play")
@@ -341,8 +347,8 @@ void BuildClawMachineScene(Scene&) {
   auto* camera = cam->AddComponent<Camera>();
   camera->backgroundColor = Color(0.18f, 0.1f, 0.3f, 1);
   camera->fieldOfView = 60.0f;
-  cam->transform()->SetPositionAndRotation(kOrigin + Vector3(0, 5.2f, -17.5f),
-                                           Quaternion::Euler(4, 0, 0));
+  cam->transform()->SetPositionAndRotation(kOrigin + Vector3(0, 4.0f, -25.0f),
+                                           Quaternion::Euler(0, 0, 0));
   GameObject* light = GameObject::Create("Light");
   light->AddComponent<Light>();
   light->transform()->set_rotation(Quaternion::Euler(40, -20, 0));

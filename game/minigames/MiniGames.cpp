@@ -13,9 +13,24 @@ namespace game {
 void MiniGames::OnTriggerEnter(engine::Collider* other) {
   if (!other || other->gameObject()->tag() != Tags::Interactable) return;
   if (GameObject* popup = popupCanvas.get()) popup->SetActive(true);
+  SetButtons();
+}
+
+void MiniGames::Update() {
+  if (!popupShown()) return;
+  // The look-up walks the scene: a few times a second is enough for a press.
+  sinceButtons_ += Time::deltaTime();
+  if (sinceButtons_ < kButtonsEvery) return;
+  SetButtons();
+}
+
+void MiniGames::SetButtons() {
+  sinceButtons_ = 0.0f;
+  const bool free = !MinigameManager::SaleUnderWay();
   if (engine::Button* coin = coinButton.get())
     coin->set_interactable(
-        CurrencyManager::Instance()->HasEnoughBalance(minigameCost, CurrencyType::Coin));
+        free && CurrencyManager::Instance()->HasEnoughBalance(minigameCost, CurrencyType::Coin));
+  if (engine::Button* video = videoButton.get()) video->set_interactable(free);
 }
 
 void MiniGames::OnTriggerExit(engine::Collider* other) {
@@ -29,6 +44,7 @@ void MiniGames::PlayWithCoin() {
 }
 
 void MiniGames::PlayWithAd() {
+  if (MinigameManager::SaleUnderWay()) return;
   const int index = SceneIndex();
   const int32_t cost = minigameCost;
   // A failed or missing video does nothing: the zone stays as it is.

@@ -2,10 +2,13 @@
 
 #include <stdexcept>
 
+#include "game/boat/TrashController.h"
 #include "game/boosters/BoosterManager.h"
 #include "game/core/BaseLevel.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/TuningKeys.h"
+#include "game/economy/Cash.h"
+#include "game/economy/Coin.h"
 #include "game/minigames/MiniGames.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -41,7 +44,18 @@ void MinigameManager::EndInit() {
   throw std::logic_error("MinigameManager::EndInit is not part of the start-up sequence");
 }
 
+bool MinigameManager::SaleUnderWay() {
+  for (const TrashController* hold : FindObjectsOfType<TrashController>())
+    if (hold->_inEmptyTrash || hold->pendingRewards() > 0) return true;
+  for (const Cash* c : FindObjectsOfType<Cash>())
+    if (!c->collected) return true;
+  for (const Coin* c : FindObjectsOfType<Coin>())
+    if (!c->collected) return true;
+  return false;
+}
+
 void MinigameManager::MiniGameScene(int index, int cost, bool free) {
+  if (!entered && SaleUnderWay()) return;
   CurrencyManager* money = CurrencyManager::Instance();
   if (!free && !money->HasEnoughBalance(cost, CurrencyType::Coin)) {
     OpenNotEnoughMoneyUI();
@@ -117,9 +131,13 @@ void MinigameManager::SwitchMainOff() {
 }
 
 void MinigameManager::SwitchMainOn() {
-  // Only the roots switched off here come back: one the scene had hidden stays hidden.
-  for (const Ref<GameObject>& root : switchedOff_)
-    if (GameObject* go = root.get()) go->SetActive(true);
+  // Only the roots switched off here come back: one the scene had hidden stays hidden,
+  // and one that is no root of it any more (a pooled piece parked meanwhile) is left
+  // as its new owner keeps it.
+  for (const Ref<GameObject>& root : switchedOff_) {
+    GameObject* go = root.get();
+    if (go && !go->transform()->parent() && go->scene() == _main) go->SetActive(true);
+  }
   switchedOff_.clear();
   mainOff_ = false;
   OnMainSceneSwitched.Invoke(false);

@@ -53,6 +53,11 @@ class MinigameManager : public Singleton<MinigameManager>, public IManager {
   void OpenNotEnoughMoneyUI();
   void CloseNotEnoughMoneyUI();
 
+  // A sale of the boat's hold is still paying out (pieces going into the bin, cash and
+  // coin pick-ups on their way). Its routines live in the main scene, which an entry
+  // would switch off halfway; no entry is taken until it is over.
+  static bool SaleUnderWay();
+
   // The running mini-game told the manager it stopped (its end panel shows).
   void NoteGameStopped() { gameStopped_ = true; }
 

@@ -280,5 +280,39 @@ TEST_F(MiniGameTest, AFailedClaimLeavesAtOnceWithThePlainEarnings) {
   EXPECT_EQ(Events("RW_GameMachine_MiniGame_Exit"), 0);
 }
 
+// A sale still paying out runs in the main scene; an entry would cut it off halfway.
+TEST_F(MiniGameTest, NoEntryIsTakenWhileTheLastSaleIsStillPayingOut) {
+  SetCoins(50);
+  TrashController* hold = Ship()->GetComponent<TrashController>();
+  hold->_inEmptyTrash = true;
+  Zone()->OnTriggerEnter(BoatZone());
+  EXPECT_FALSE(Zone()->coinButton->interactable());
+  EXPECT_FALSE(Zone()->videoButton->interactable());
+  Mgr()->MiniGameScene(kClaw, 10, false);
+  Zone()->PlayWithAd();
+  RunFrames(3);
+  EXPECT_FALSE(Mgr()->inMiniGame);
+  EXPECT_EQ(Money()->BalanceCoin(), 50);
+  hold->_inEmptyTrash = false;
+  Seconds(0.3f);
+  EXPECT_TRUE(Zone()->coinButton->interactable());
+  EXPECT_TRUE(Zone()->videoButton->interactable());
+}
+
+// A root of the main scene that something else took over meanwhile (the pool parks
+// pieces under its own root) is not switched back on.
+TEST_F(MiniGameTest, ARootTakenOverDuringTheGameIsNotSwitchedBackOn) {
+  engine::GameObject* stray = engine::GameObject::Create("Stray");
+  engine::GameObject* keeper = engine::GameObject::Create("Keeper");
+  engine::DontDestroyOnLoad(keeper);
+  EnterWithCoins();
+  EXPECT_FALSE(stray->activeSelf());
+  stray->transform()->SetParent(keeper->transform(), false);
+  Game()->_menuCanvas->GoBackToMainScene(false);
+  RunFrames(3);
+  EXPECT_TRUE(MainRootsActive());
+  EXPECT_FALSE(stray->activeSelf());
+}
+
 }  // namespace
 }  // namespace game::test
