@@ -206,7 +206,6 @@ void InvariantChecker::CheckLedger(std::vector<std::string>& out) {
 void InvariantChecker::FindSpawnersAndHolds() {
   spawners_.clear();
   holds_.clear();
-  lastLoad_.clear();
   for (engine::GameObject* go : engine::World::Get().allGameObjects()) {
     if (!go) continue;
     for (const auto& c : go->components()) {
@@ -216,6 +215,12 @@ void InvariantChecker::FindSpawnersAndHolds() {
         holds_.emplace_back(h);
     }
   }
+  // A hold found again keeps its last load: a load left above a capacity that shrank
+  // may stay there a long while (a mini-game keeps the boat from unloading).
+  std::erase_if(lastLoad_, [this](const auto& kv) {
+    return std::none_of(holds_.begin(), holds_.end(),
+                        [&](const engine::Ref<TrashController>& r) { return r.get() == kv.first; });
+  });
 }
 
 void InvariantChecker::CheckHolds(bool noteHeld, std::vector<std::string>& out) {

@@ -38,7 +38,7 @@ TEST_F(ScenarioTest, TheClawMachineIsPlayedFromTheSeaAndTheSeaComesBackAsItWas) 
     if (l["event"] == "ad" && l["call"] == "show_interstitial")
       ++(inside ? interstitials : outside);
   }
-  ASSERT_EQ(dumps.size(), 6u);
+  ASSERT_EQ(dumps.size(), 5u);
   const json& before = dumps[0];
   EXPECT_TRUE(before["minigame"]["zones"][0]["popup"].get<bool>());
   EXPECT_TRUE(before["minigame"]["zones"][0]["coinButtonInteractable"].get<bool>());
