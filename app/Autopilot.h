@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MiniGamePilot.h"
 #include "app/Steering.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -153,6 +154,7 @@ class Autopilot {
   int areasCleared_ = 0;
   int travels_ = 0;
   int boostersTaken_ = 0;
+  MiniGamePilot miniGames_;
   engine::Connection sold_, unloaded_, opened_, cleared_, travelled_, upCap_, upSpeed_, boosted_;
 };
 
