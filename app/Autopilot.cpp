@@ -102,7 +102,7 @@ int CurrentMap() {
 }  // namespace
 
 Autopilot::Autopilot(Trace* trace, std::ostream* out, bool videos)
-    : trace_(trace), out_(out), videos_(videos) {
+    : trace_(trace), out_(out), videos_(videos), miniGames_(videos) {
   started_ = engine::Time::timeAsDouble();
   nextReport_ = started_ + kReportEvery;
   sold_ = game::TrashController::OnSell.Connect([this](game::Collectible*) { ++piecesSold_; });
@@ -169,7 +169,9 @@ std::string Counts(const nlohmann::json& s) {
                 s["piecesSold"].get<long long>(), s["sales"].get<int>(), s["upgrades"].get<int>(),
                 s["boostersTaken"].get<int>(), s["dronesRented"].get<int>(),
                 s["questsClaimed"].get<int>());
-  return buf;
+  std::string line = buf;
+  if (s.contains("miniGames")) line += ", mini-games " + std::to_string(s["miniGames"].get<int>());
+  return line;
 }
 }  // namespace
 
@@ -196,6 +198,7 @@ nlohmann::json Autopilot::Summary() const {
           {"boostersTaken", boostersTaken_},
           {"questsClaimed", questsClaimed_},
           {"dronesRented", dronesRented_},
+          {"miniGames", miniGames_.played()},
           {"cash", money ? money->Balance() : 0},
           {"coins", money ? money->BalanceCoin() : 0},
           {"ranks",
@@ -283,6 +286,7 @@ void Autopilot::Step() {
     stick_.Release();
     return;
   }
+  if (miniGames_.Step(stick_, view_.ship.get())) return;
   Look();
   game::PlayerShip* ship = view_.ship.get();
   game::UpgradeManager* um = game::UpgradeManager::Registered();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MiniGamePilot.h"
 #include "app/Steering.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -173,6 +174,7 @@ class Autopilot {
   double nextQuestLook_ = 0.0;
   int dronesRented_ = 0;
   double droneRetryAt_ = -1.0;  // a rental given up on waits until then
+  MiniGamePilot miniGames_;
   engine::Connection sold_, unloaded_, opened_, cleared_, travelled_, upCap_, upSpeed_, boosted_,
       claimed_;
   engine::Connection rented_;

@@ -7,6 +7,7 @@
 
 #include "app/Autopilot.h"
 #include "app/DroneCommands.h"
+#include "app/MiniGameCommands.h"
 #include "app/Session.h"
 #include "app/Steering.h"
 #include "engine/core/Find.h"
@@ -137,6 +138,7 @@ const char* TagOfKind(const std::string& kind) {
 // The places of a kind; a booster counts only while its pick-up is offered.
 std::vector<Vector3> PlacesOfKind(const std::string& kind) {
   if (kind == "booster") return OfferedBoosterPositions();
+  if (IsMiniGameTarget(kind)) return MiniGameZonePositions(kind);
   return TaggedPositions(TagOfKind(kind));
 }
 
@@ -325,10 +327,14 @@ struct SailToGoal {
 
 SailToGoal CheckSailTo(ScriptFields& f) {
   SailToGoal g;
-  if (f.IsString("target")) {
-    g.kind = f.Choice(
-        "target", {"bin", "pay", "upgrade_capacity", "upgrade_speed", "map", "booster", "drone"},
-        "bin");
+  if (f.IsString("target") && IsMiniGameTarget(f.String("target", "a kind of place"))) {
+    g.kind = f.String("target", "a kind of place");
+    if (const std::string fault = MiniGameTargetFault(g.kind); !fault.empty()) f.Fail(fault);
+  } else if (f.IsString("target")) {
+    g.kind = f.Choice("target",
+                      {"bin", "pay", "upgrade_capacity", "upgrade_speed", "map", "booster", "drone",
+                       "minigame", "minigame:N"},
+                      "bin");
   } else {
     const auto p = f.Numbers<3>(
         "target", "[x, y, z] in world units, or a kind of place such as \"bin\"", -kWorld, kWorld);
@@ -412,6 +418,7 @@ void RegisterGameCommands(Session& session) {
   AddAutopilotSection(session);
   AddBoatSection(session);
   AddBoosterSection(session);
+  RegisterMiniGameCommands(session);
   AddUiSection(session);
   RegisterDroneCommands(session);
   CommandRegistry& c = session.commands();

@@ -30,6 +30,7 @@
 #include "game/map/Collectible.h"
 #include "game/map/MapManager.h"
 #include "game/map/SpawnManager.h"
+#include "game/minigames/MinigameManager.h"
 
 namespace app {
 
@@ -134,11 +135,21 @@ InvariantChecker::InvariantChecker() {
   upgradeSpeed_ = game::UpgradeManager::OnUpgradeShip.Connect([=] { noteUpgrade(kSpeed); });
   upgradeCapacity_ = game::UpgradeManager::OnUpgradeCollector.Connect([=] { noteUpgrade(kHold); });
   mapChange_ = game::MapManager::OnChangeLevel.Connect([this](int) { mapChanged_ = true; });
+  mainSwitched_ = game::MinigameManager::OnMainSceneSwitched.Connect([this](bool off) {
+    if (off) {
+      FindSpawnersAndHolds();
+      mainSnapshot_ = SnapshotMain();
+      return;
+    }
+    CompareMain("after the mini-game", mainReturn_);
+    mainSnapshot_ = MainSnapshot{};
+  });
 }
 
 InvariantChecker::~InvariantChecker() {
   transaction_.Disconnect();
   saveConnection_.Disconnect();
+  mainSwitched_.Disconnect();
   upgradeSpeed_.Disconnect();
   upgradeCapacity_.Disconnect();
   mapChange_.Disconnect();
@@ -157,11 +168,13 @@ std::vector<std::string> InvariantChecker::CheckFrame() {
     FindSpawnersAndHolds();
   CheckHolds(countPieces, out);
   CheckSpawners(out);
-  if (countPieces) CheckPoolsAndPieces(out);
+  game::MinigameManager* minigames = game::MinigameManager::Registered();
+  if (countPieces && !(minigames && minigames->mainSwitchedOff())) CheckPoolsAndPieces(out);
   CheckSaveFile(out);
   CheckBoosters(out);
   quests_.Check(out);
   CheckDrones(out);
+  CheckMiniGame(out);
   violations_ += static_cast<long long>(out.size());
   return out;
 }
@@ -203,7 +216,6 @@ void InvariantChecker::FindSpawnersAndHolds() {
   spawners_.clear();
   holds_.clear();
   claws_.clear();
-  lastLoad_.clear();
   for (engine::GameObject* go : engine::World::Get().allGameObjects()) {
     if (!go) continue;
     for (const auto& c : go->components()) {
@@ -215,6 +227,12 @@ void InvariantChecker::FindSpawnersAndHolds() {
         claws_.emplace_back(claw);
     }
   }
+  // A hold found again keeps its last load: a load left above a capacity that shrank
+  // may stay there a long while (a mini-game keeps the boat from unloading).
+  std::erase_if(lastLoad_, [this](const auto& kv) {
+    return std::none_of(holds_.begin(), holds_.end(),
+                        [&](const engine::Ref<TrashController>& r) { return r.get() == kv.first; });
+  });
 }
 
 void InvariantChecker::CheckHolds(bool noteHeld, std::vector<std::string>& out) {
@@ -516,6 +534,54 @@ void InvariantChecker::CheckDrones(std::vector<std::string>& out) {
     out.push_back(engine::Format(
         "drone {0}: not rented, yet neither on its pad nor out of battery on its way home",
         Describe(drone->gameObject())));
+}
+
+}  // namespace app
+
+namespace app {
+
+InvariantChecker::MainSnapshot InvariantChecker::SnapshotMain() const {
+  MainSnapshot s;
+  s.taken = true;
+  if (const TrashController* hold = boatHold_.get()) {
+    s.boat = hold->transform()->position();
+    s.load = hold->trashCounter;
+  } else if (!holds_.empty() && holds_.front().get()) {
+    s.boat = holds_.front()->transform()->position();
+    s.load = holds_.front()->trashCounter;
+  }
+  for (const engine::Ref<SpawnManager>& ref : spawners_)
+    if (const SpawnManager* sp = ref.get())
+      s.spawners.push_back(
+          {sp->currentTrashOnThisArea, sp->maxTrashOnThisArea, sp->pendingReplacements()});
+  return s;
+}
+
+void InvariantChecker::CompareMain(const char* when, std::vector<std::string>& out) const {
+  if (!mainSnapshot_.taken) return;
+  const MainSnapshot now = SnapshotMain();
+  if ((now.boat - mainSnapshot_.boat).magnitude() > 1e-4f)
+    out.push_back(engine::Format("main scene {0}: the boat moved from ({1}, {2}) to ({3}, {4})",
+                                 when, mainSnapshot_.boat.x, mainSnapshot_.boat.z, now.boat.x,
+                                 now.boat.z));
+  if (now.load != mainSnapshot_.load)
+    out.push_back(engine::Format("main scene {0}: the hold's load went from {1} to {2}", when,
+                                 mainSnapshot_.load, now.load));
+  if (now.spawners != mainSnapshot_.spawners)
+    out.push_back(engine::Format(
+        "main scene {0}: a spawner's count, cap or waiting replacements changed", when));
+}
+
+void InvariantChecker::CheckMiniGame(std::vector<std::string>& out) {
+  for (std::string& m : mainReturn_) out.push_back(std::move(m));
+  mainReturn_.clear();
+  game::MinigameManager* m = game::MinigameManager::Registered();
+  if (!m || !m->mainSwitchedOff()) return;
+  if (engine::Scene* main = m->mainScene())
+    for (const engine::GameObject* root : main->GetRootGameObjects())
+      if (root->activeSelf())
+        out.push_back(engine::Format("main scene during the mini-game: {0} is on", Describe(root)));
+  CompareMain("during the mini-game", out);
 }
 
 }  // namespace app

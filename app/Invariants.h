@@ -11,6 +11,7 @@
 #include "app/QuestCommands.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector3.h"
 #include "game/core/Save.h"
 
 namespace engine {
@@ -63,6 +64,12 @@ namespace app {
 //    timer counts) in the frame after a map change.
 //  - Pools: every instance is out and active in the hierarchy, or parked: inactive
 //    and directly under the pool root.
+//  - Mini-games: while the main scene is switched off for one, every root of it stays
+//    off and nothing of it moves: the boat's place, the hold's load, each spawner's
+//    count, cap and waiting replacements are those of the moment it went off; when it
+//    comes back they are the same (compared as it is switched on, before anything of
+//    it ticks). The pool and piece counts are not taken while it is off (the pieces
+//    are out, switched off with their areas).
 //  - Save file: after every write, and every kSaveCheckFrames frames once a file is
 //    expected, save.dat decodes to the last record written; a failed write is a
 //    violation too.
@@ -108,6 +115,16 @@ class InvariantChecker {
   void CheckTimers(const game::BoosterManager& boosters, std::vector<std::string>& out);
   void CheckBoosters(std::vector<std::string>& out);
   void CheckDrones(std::vector<std::string>& out);
+  // What a mini-game must leave alone of the main scene.
+  struct MainSnapshot {
+    bool taken = false;
+    engine::Vector3 boat{0, 0, 0};
+    int32_t load = 0;
+    std::vector<std::array<int32_t, 3>> spawners;  // count, cap, waiting, per spawner
+  };
+  MainSnapshot SnapshotMain() const;
+  void CompareMain(const char* when, std::vector<std::string>& out) const;
+  void CheckMiniGame(std::vector<std::string>& out);
 
   long long frames_ = 0;
   long long violations_ = 0;
@@ -154,6 +171,9 @@ class InvariantChecker {
   QuestWatch quests_;
   engine::Connection mapChange_;
   bool mapChanged_ = false;  // a map change since the last check
+  MainSnapshot mainSnapshot_;
+  std::vector<std::string> mainReturn_;  // found as the main scene came back
+  engine::Connection mainSwitched_;
 };
 
 }  // namespace app

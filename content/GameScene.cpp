@@ -1,6 +1,7 @@
 #include "content/Boosters.h"
 #include "content/Layers.h"
 #include "content/Levels.h"
+#include "content/MiniGames.h"
 #include "content/Scenes.h"
 #include "content/Screens.h"
 #include "content/Sounds.h"
@@ -75,6 +76,7 @@ void BuildGameScene(engine::Scene&) {
   BuildScreens(hud->transform());
   auto* gameUI = dynamic_cast<GameUI*>(UIManager::Instance()->GameUI.get());
   BuildBoosters(hud->transform(), gameUI ? gameUI->timerUI.get() : nullptr);
+  BuildMiniGames(hud->transform());
   // The pool of trash and cash: its inactive instances go when the map changes.
   engine::Pool::Root()->gameObject()->AddComponent<PoolExtension>();
 }
@@ -85,6 +87,7 @@ void BuildLoadingScene(engine::Scene&);
 void RegisterScenes() {
   SceneManager::Register(kLoadingScene, "Loading", BuildLoadingScene);
   SceneManager::Register(kGameScene, "Game", BuildGameScene);
+  RegisterMiniGameScenes();
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 
 #include "content/Drones.h"
 #include "content/Layers.h"
+#include "content/MiniGames.h"
 #include "content/Templates.h"
 #include "content/Tutorial.h"
 #include "content/UiBuild.h"
@@ -274,6 +275,7 @@ GameObject* BuildLevel(const LevelLayout* layout, Transform* parent) {
   BuildSpots(*layout, areaObjects);
   if (layout->tutorial && areaObjects.size() > 1)
     BuildTutorialArrows(parts.content, *layout, areaObjects[0], areaObjects[1]);
+  BuildMiniGameZones(*layout, areaObjects);
   GameObject* boat = BuildBoat(parts.content);
   boat->transform()->set_position(layout->boatStart);
   BuildDrone(*layout, areaObjects[0]->transform(), boat->transform());

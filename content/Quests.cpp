@@ -84,7 +84,7 @@ game::QuestInfo* BuildRow(Transform* panel, int row, game::UIMoneySpawner* spawn
 }  // namespace
 
 game::DailyQuestPanel* BuildQuestPanel(Transform* hud, game::UIMoneySpawner* spawner) {
-  Button* open = MakeButton("DailyQuestButton", hud, Rect::At({1, 1}, {-100, -420}, {130, 130}),
+  Button* open = MakeButton("DailyQuestButton", hud, Rect::At({1, 1}, {-100, -570}, {130, 130}),
                             kWhite, "scroll");
   Image* box =
       MakeImage("DailyQuestPanel", hud, Rect::At({0.5f, 0.5f}, {0, 40}, {920, 1090}), kPanel);

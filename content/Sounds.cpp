@@ -48,6 +48,13 @@ const std::vector<std::pair<std::string, engine::SoundRecipe>>& SoundEffectRecip
       // A booster starts: a zap.
       {"booster",
        {{Tone(Wave::Square, 1200, 300, 0.15f, 0.12f), Tone(Wave::Sine, 300, 900, 0.12f, 0.2f)}}},
+      // Into a mini-game: a bright fanfare up.
+      {"minigame_start",
+       {{Tone(Wave::Square, 392, 392, 0.09f, 0.12f), Tone(Wave::Square, 523, 523, 0.09f, 0.12f),
+         Tone(Wave::Square, 784, 784, 0.2f, 0.14f)}}},
+      // Back to the sea: a soft fall.
+      {"minigame_end",
+       {{Tone(Wave::Triangle, 784, 523, 0.2f, 0.25f), Tone(Wave::Sine, 392, 392, 0.2f, 0.2f)}}},
       // A button: a soft click.
       {"click", {{Tone(Wave::Triangle, 900, 700, 0.03f, 0.18f)}}},
   };

@@ -11,6 +11,7 @@
 #include "game/economy/Coin.h"
 #include "game/map/AreaController.h"
 #include "game/map/Progress.h"
+#include "game/minigames/MinigameManager.h"
 
 namespace game {
 
@@ -25,6 +26,8 @@ void SoundEffects::Awake() {
   Listen(UpgradeManager::OnUpgradeShip, [this] { Play("upgrade", 0.0); });
   Listen(BoosterBase::OnBoosterStarted, [this](int) { Play("booster", 0.0); });
   Listen(engine::Button::OnAnyClick(), [this](engine::Button*) { Play("click", 0.0); });
+  Listen(MinigameManager::OnMainSceneSwitched,
+         [this](bool off) { Play(off ? "minigame_start" : "minigame_end", 0.0); });
 }
 
 void SoundEffects::Play(const std::string& name, double gap) {

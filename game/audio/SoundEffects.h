@@ -8,7 +8,8 @@
 namespace game {
 
 // The game's sound effects: it hears the game's events and plays the effect of each
-// ("scoop", "sale", "cash", "coin", "unlock", "clear", "upgrade", "booster", "click")
+// ("scoop", "sale", "cash", "coin", "unlock", "clear", "upgrade", "booster", "click",
+// "minigame_start", "minigame_end")
 // through engine::Sound, while the player's audio setting is on. An effect repeats at
 // most once per kMinGap seconds, so a burst of pick-ups does not rattle.
 class SoundEffects : public Behaviour {

@@ -81,8 +81,13 @@ class DroneTimer : public Timer {
   void OnTimerStart() override { _noZeros = true; }
 };
 
-// The playing time of a mini-game, in the "00:" form. What the mini-game does at zero
-// joins with the mini-games.
-class MiniGameTimer : public Timer {};
+// The playing time of a mini-game, in the "00:" form. The mini-game around it listens
+// to OnCountdownEnd and stops when the count reaches zero (the mini-games sit above
+// this folder, so the timer only announces it).
+class MiniGameTimer : public Timer {
+ public:
+  Event<> OnCountdownEnd;  // raised once counting has stopped at zero
+  void StopTimer() override;
+};
 
 }  // namespace game

@@ -18,5 +18,6 @@ inline constexpr const char* Map = "Map";                      // the map spot
 inline constexpr const char* RemoveBounds = "RemoveBounds";    // sweeps boundary pieces away
 inline constexpr const char* Booster = "Booster";              // a booster pick-up on the water
 inline constexpr const char* DroneZone = "DroneZone";          // a drone pad
+inline constexpr const char* MiniGame = "MiniGame";            // a mini-game entry zone
 
 }  // namespace game::Tags

@@ -18,6 +18,7 @@
 #include "game/economy/UIMoneySpawner.h"
 #include "game/map/Collectible.h"
 #include "game/map/Progress.h"
+#include "game/minigames/MinigameManager.h"
 #include "game/util/Popup.h"
 
 namespace game {
@@ -27,6 +28,7 @@ using Type = QuestSO::QuestType;
 bool QuestInfo::Counted(Type t) {
   switch (t) {
     case Type::Drone:
+    case Type::MiniGame:
     case Type::Sell:
     case Type::SellType:
     case Type::AreaClear:
@@ -101,6 +103,9 @@ void QuestInfo::Subscribe(Type t) {
   switch (t) {
     case Type::Drone:
       subscription_ = Rent::OnRent.Connect([this] { Add(1); });
+      break;
+    case Type::MiniGame:
+      subscription_ = MinigameManager::OnMiniGameEnd.Connect([this] { Add(1); });
       break;
     case Type::Sell:
     case Type::SellType:

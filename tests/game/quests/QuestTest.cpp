@@ -15,10 +15,12 @@
 #include "game/core/BaseLevel.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/SaveLoadManager.h"
+#include "game/drones/Rent.h"
 #include "game/economy/Cash.h"
 #include "game/economy/Coin.h"
 #include "game/economy/UIMoneySpawner.h"
 #include "game/map/Collectible.h"
+#include "game/minigames/MinigameManager.h"
 #include "game/quests/DailyQuestPanel.h"
 #include "game/quests/QuestInfo.h"
 
@@ -288,6 +290,17 @@ TEST_F(QuestTest, AmountsLabelsAndCompletion) {
   EXPECT_NEAR(Row(0).ProgressBar->fillAmount(), 12.9f / 50.0f, 1e-6f);
   Open();
   EXPECT_FLOAT_EQ(engine::Prefs().GetFloat(Row(0).KeyFloat(), -1.0f), 12.9f);
+}
+
+TEST_F(QuestTest, DroneAndMiniGameRowsCountTheirEvents) {
+  Build({Def(Type::Drone, 2)});
+  Row(1).Init(*Def(Type::MiniGame, 1));
+  Rent::OnRent.Invoke();
+  MinigameManager::OnMiniGameEnd.Invoke();
+  EXPECT_EQ(Label(0), "1/2");
+  EXPECT_TRUE(Row(1).claimable());
+  Rent::OnRent.Invoke();
+  EXPECT_TRUE(Row(0).claimable());
 }
 
 TEST_F(QuestTest, ARestoredCompleteRowIsClaimedOrOffersItsClaim) {
