@@ -8,6 +8,7 @@
 
 #include "app/Autopilot.h"
 #include "app/EconomyCommands.h"
+#include "app/FilthCommands.h"
 #include "app/GameCommands.h"
 #include "app/InputCommands.h"
 #include "app/Invariants.h"
@@ -51,6 +52,7 @@ Session::Session(Options options) : options_(std::move(options)) {
   RegisterGameCommands(*this);
   RegisterEconomyCommands(*this);
   RegisterQuestCommands(*this);
+  RegisterFilthCommands(*this);
 }
 
 Session::~Session() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/Filth.h"
 #include "content/Layers.h"
 #include "content/Templates.h"
 #include "content/UiBuild.h"
@@ -90,10 +91,13 @@ void Barrier(Transform* parent, Vector3 centre, float radius) {
   }
 }
 
-void BuildWater(Transform* content) {
+std::shared_ptr<Material> BuildWater(Transform* content) {
   GameObject* water = GameObject::Create("Water", content);
   water->transform()->set_localScale({600, 1, 600});
-  Visual(water, MeshKind::Plane, Flat(Color(0.15f, 0.5f, 0.85f, 1), "Water"));
+  auto material = Flat(Color(0.15f, 0.5f, 0.85f, 1), "Water");
+  material->name = "Water";
+  Visual(water, MeshKind::Plane, material);
+  return material;
 }
 
 void BuildBin(Transform* area, Vector3 world) {
@@ -104,15 +108,6 @@ void BuildBin(Transform* area, Vector3 world) {
   Visual(look, MeshKind::Box, Flat(Color(0.85f, 0.15f, 0.15f, 1)));
   GameObject* zone = GameObject::Create("GarbageZone", bin->transform());
   zone->set_tag(game::Tags::GarbageZone);
-}
-
-// A dark film over the area's water, gone once the area is clean.
-GameObject* BuildFilth(const std::string& index, Transform* content, Vector3 centre) {
-  GameObject* filth = GameObject::Create("Filth" + index, content);
-  filth->transform()->set_position(centre + Vector3(0, 0.02f, 0));
-  filth->transform()->set_localScale({36, 0.01f, 36});
-  Visual(filth, MeshKind::Cylinder, Flat(Color(0.25f, 0.3f, 0.2f, 0.55f)));
-  return filth;
 }
 
 // The animals trapped in the area's trash, shown once it is clean.
@@ -143,7 +138,6 @@ GameObject* BuildArea(const LevelParts& parts, const AreaLayout& layout, std::si
   BuildBin(area->transform(), layout.bin);
   parts.areas->areas.push_back(area);
   parts.level->Areas.push_back(area->transform());
-  parts.progress->FilthParticles.push_back(BuildFilth(index, parts.content, layout.center));
   parts.progress->Critters.push_back(BuildCritters(index, parts.content, layout.center));
   return area;
 }
@@ -262,7 +256,7 @@ GameObject* BuildLevel(const LevelLayout* layout, Transform* parent) {
   level->LevelParent = content->transform();
   const LevelParts parts{level, areas, progress, content->transform()};
 
-  BuildWater(parts.content);
+  BuildFilth(root, BuildWater(parts.content));
   std::vector<GameObject*> areaObjects;
   for (std::size_t k = 0; k < layout->areas.size(); ++k)
     areaObjects.push_back(BuildArea(parts, layout->areas[k], k, layout->tutorial));
