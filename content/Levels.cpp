@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/Animals.h"
 #include "content/Filth.h"
 #include "content/Layers.h"
 #include "content/Templates.h"
@@ -110,20 +111,6 @@ void BuildBin(Transform* area, Vector3 world) {
   zone->set_tag(game::Tags::GarbageZone);
 }
 
-// The animals trapped in the area's trash, shown once it is clean.
-GameObject* BuildCritters(const std::string& index, Transform* content, Vector3 centre) {
-  GameObject* critters = GameObject::Create("Critters" + index, content);
-  critters->transform()->set_position(centre);
-  for (int i = 0; i < 3; ++i) {
-    GameObject* fish = GameObject::Create("Animal", critters->transform());
-    fish->transform()->set_localPosition(Quaternion::Euler(0, 120.0f * i, 0) * Vector3(0, 0, 6));
-    fish->transform()->set_localScale({0.8f, 0.5f, 1.4f});
-    Visual(fish, MeshKind::Sphere, Flat(Color(1.0f, 0.55f, 0.7f, 1)));
-  }
-  critters->SetActive(false);
-  return critters;
-}
-
 GameObject* BuildArea(const LevelParts& parts, const AreaLayout& layout, std::size_t k,
                       bool tutorial) {
   const std::string index = std::to_string(k);
@@ -138,7 +125,8 @@ GameObject* BuildArea(const LevelParts& parts, const AreaLayout& layout, std::si
   BuildBin(area->transform(), layout.bin);
   parts.areas->areas.push_back(area);
   parts.level->Areas.push_back(area->transform());
-  parts.progress->Critters.push_back(BuildCritters(index, parts.content, layout.center));
+  parts.progress->Critters.push_back(
+      BuildCritters(static_cast<int>(k), parts.content, layout.center));
   return area;
 }
 
@@ -208,6 +196,16 @@ void BuildSpots(const LevelLayout& layout, const std::vector<GameObject*>& areaO
   }
 }
 
+std::vector<Vector3> KeepClear(const LevelLayout& layout) {
+  std::vector<Vector3> places;
+  for (const AreaLayout& a : layout.areas) {
+    places.push_back(a.bin);
+    if (a.payZone) places.push_back(*a.payZone);
+  }
+  for (const auto& [name, at] : layout.spots) places.push_back(at);
+  return places;
+}
+
 void BuildCameras(const LevelParts& parts, const LevelLayout& layout, Transform* boat) {
   GameObject* follow = GameObject::Create("FollowCam", parts.content);
   auto* vcam = follow->AddComponent<VirtualCamera>();
@@ -264,6 +262,7 @@ GameObject* BuildLevel(const LevelLayout* layout, Transform* parent) {
   for (std::size_t k = 1; k < layout->areas.size(); ++k)
     BuildLocks(parts, layout->areas[k], k, areaObjects[k - 1], areaObjects[k]);
   BuildSpots(*layout, areaObjects);
+  PlaceIslets(progress->Critters, KeepClear(*layout));
   GameObject* boat = BuildBoat(parts.content);
   boat->transform()->set_position(layout->boatStart);
   BuildCameras(parts, *layout, boat->transform());

@@ -18,6 +18,7 @@
 #include "game/economy/Cash.h"
 #include "game/economy/Coin.h"
 #include "game/economy/UIMoneySpawner.h"
+#include "game/map/Animals.h"
 #include "game/map/Collectible.h"
 #include "game/quests/DailyQuestPanel.h"
 #include "game/quests/QuestInfo.h"
@@ -288,6 +289,16 @@ TEST_F(QuestTest, AmountsLabelsAndCompletion) {
   EXPECT_NEAR(Row(0).ProgressBar->fillAmount(), 12.9f / 50.0f, 1e-6f);
   Open();
   EXPECT_FLOAT_EQ(engine::Prefs().GetFloat(Row(0).KeyFloat(), -1.0f), 12.9f);
+}
+
+TEST_F(QuestTest, ASpotAnimalRowCountsEachAnimalSpotted) {
+  EXPECT_TRUE(QuestInfo::Counted(Type::SpotAnimal));
+  Build({Def(Type::SpotAnimal, 3, 2, CurrencyType::Coin)});
+  Critter::OnSeenAnimal.Invoke();
+  Critter::OnSeenAnimal.Invoke();
+  EXPECT_EQ(Label(0), "2/3");
+  Critter::OnSeenAnimal.Invoke();
+  EXPECT_TRUE(Row(0).claimable());
 }
 
 TEST_F(QuestTest, ARestoredCompleteRowIsClaimedOrOffersItsClaim) {
