@@ -1,12 +1,15 @@
 #include "app/FilthCommands.h"
 
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/Session.h"
 #include "game/core/MapData.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LevelManager.h"
+#include "game/map/Animals.h"
 #include "game/map/FilthManager.h"
+#include "game/map/Progress.h"
 
 namespace app {
 
@@ -19,8 +22,26 @@ game::LevelController* Level() {
   return lm ? dynamic_cast<game::LevelController*>(lm->CurrentLevel.get()) : nullptr;
 }
 
+// The area whose block has that lower-left pixel on the current map, or 0.
+int AreaAt(int x, int y) {
+  for (int n = 1; n <= game::MapData::areaCounts[0]; ++n) {
+    const game::FilthManager::Block b = game::FilthManager::BlockOf(game::MapData::mapId, n);
+    if (b.x == x && b.y == y) return n;
+  }
+  return 0;
+}
+
 void AddFilthSection(Session& session) {
-  session.AddDumpSection("filth", [](json& d) {
+  // Each paint as a trace line, so a fade's ten steps can be read frame by frame. The
+  // connection lives in the section below, as long as the session.
+  auto painted = std::make_shared<engine::Connection>(
+      game::FilthManager::OnPainted.Connect([&session](int x, int y, float strength) {
+        session.trace().Write({{"event", "filth"},
+                               {"area", AreaAt(x, y)},
+                               {"block", {x, y}},
+                               {"strength", strength}});
+      }));
+  session.AddDumpSection("filth", [painted](json& d) {
     game::LevelController* level = Level();
     game::FilthManager* filth = level ? level->_filthManager.get() : nullptr;
     if (!filth) return;
@@ -39,10 +60,41 @@ void AddFilthSection(Session& session) {
   });
 }
 
+json Position(const engine::Vector3& p) {
+  return {p.x, p.y, p.z};
+}
+
+void AddAnimalsSection(Session& session) {
+  session.AddDumpSection("animals", [](json& d) {
+    game::LevelController* level = Level();
+    game::Progress* progress = level ? level->_progress.get() : nullptr;
+    if (!progress) return;
+    json groups = json::array();
+    int seen = 0;
+    for (std::size_t k = 0; k < progress->Critters.size(); ++k) {
+      engine::GameObject* group = progress->Critters[k].get();
+      if (!group) continue;
+      json animals = json::array();
+      for (game::Animal* a : group->GetComponentsInChildren<game::Animal>(true)) {
+        const game::Critter* c = a->critter();
+        const bool isSeen = c && c->isSeen();
+        seen += isSeen ? 1 : 0;
+        animals.push_back({{"kind", a->kind()},
+                           {"position", Position(a->transform()->position())},
+                           {"seen", isSeen}});
+      }
+      groups.push_back({{"area", k}, {"shown", group->activeSelf()}, {"animals", animals}});
+    }
+    d["groups"] = groups;
+    d["seen"] = seen;
+  });
+}
+
 }  // namespace
 
 void RegisterFilthCommands(Session& session) {
   AddFilthSection(session);
+  AddAnimalsSection(session);
 }
 
 }  // namespace app

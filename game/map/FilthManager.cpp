@@ -176,6 +176,7 @@ void FilthManager::Paint(int x, int y, float m) {
   }
   _filtyMask->SetPixels(x, y, _width, _width, *block);
   _filtyMask->Apply();
+  OnPainted.Invoke(x, y, m);
 }
 
 void FilthManager::AreaUnlocked(int areaIndex) {

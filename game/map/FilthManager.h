@@ -18,6 +18,8 @@ class FilthManager : public Behaviour {
  public:
   static constexpr int kMaskSize = 1024;  // pixels, each side of the mask
   static constexpr int _width = 140;      // pixels, the side of one area's block
+  // After each block is painted: its lower-left pixel and its strength (1 full, 0 gone).
+  static inline Event<int, int, float> OnPainted;
 
   std::shared_ptr<Texture2D> _filtyMask;    // set in the scene, kMaskSize square
   std::shared_ptr<Material> waterMaterial;  // set in the scene; gets "_Fade"
