@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Session.h"
+#include "engine/core/Find.h"
+#include "engine/core/Format.h"
 #include "game/core/MapData.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LevelManager.h"
@@ -91,6 +93,39 @@ void AddAnimalsSection(Session& session) {
 }
 
 }  // namespace
+
+FilthWatch::FilthWatch() {
+  spotted_ = game::Critter::OnSeenAnimal.Connect([this] { ++heard_; });
+}
+
+void FilthWatch::Check(std::vector<std::string>& out) {
+  int newlySeen = 0;
+  for (game::Critter* c : engine::FindObjectsOfType<game::Critter>(true))
+    if (c->isSeen() && seen_.insert(c->GetInstanceID()).second) ++newlySeen;
+  if (newlySeen != heard_)
+    out.push_back(engine::Format("animals: {0} spotted but {1} newly seen", heard_, newlySeen));
+  heard_ = 0;
+
+  game::LevelController* level = Level();
+  game::FilthManager* filth = level ? level->_filthManager.get() : nullptr;
+  const int map = game::MapData::mapId;
+  if (!filth || map < 0 || filth->fading()) return;
+  const std::vector<bool> open = game::MapData::AreasUnlocked(map);
+  const std::vector<bool> clean = game::MapData::AreasCleared(map);
+  bool dirty = false;
+  for (int n = 1; n <= filth->areaCount(); ++n) {
+    const auto i = static_cast<std::size_t>(n - 1);
+    const bool want = i < open.size() && open[i] && !(i < clean.size() && clean[i]);
+    dirty = dirty || want;
+    if (filth->Painted(n) != want)
+      out.push_back(engine::Format("filth: area {0} of map {1} is {2}painted but {3}", n, map,
+                                   want ? "not " : "", want ? "open and dirty" : "not dirty"));
+  }
+  engine::Material* water = filth->waterMaterial.get();
+  if (dirty && water && water->HasProperty("_Fade") && water->GetFloat("_Fade") <= 0.0f)
+    out.push_back(
+        engine::Format("filth: map {0} has a dirty area but the stain is faded out", map));
+}
 
 void RegisterFilthCommands(Session& session) {
   AddFilthSection(session);

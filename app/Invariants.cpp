@@ -154,6 +154,7 @@ std::vector<std::string> InvariantChecker::CheckFrame() {
   CheckSaveFile(out);
   CheckBoosters(out);
   quests_.Check(out);
+  filth_.Check(out);
   violations_ += static_cast<long long>(out.size());
   return out;
 }

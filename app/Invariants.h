@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/FilthCommands.h"
 #include "app/QuestCommands.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -144,6 +145,7 @@ class InvariantChecker {
   engine::Connection upgradeSpeed_, upgradeCapacity_;
 
   QuestWatch quests_;
+  FilthWatch filth_;
 };
 
 }  // namespace app
