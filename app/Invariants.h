@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/FilthCommands.h"
 #include "app/QuestCommands.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -174,6 +175,7 @@ class InvariantChecker {
   MainSnapshot mainSnapshot_;
   std::vector<std::string> mainReturn_;  // found as the main scene came back
   engine::Connection mainSwitched_;
+  FilthWatch filth_;
 };
 
 }  // namespace app

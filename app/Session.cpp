@@ -9,6 +9,7 @@
 #include "app/AudioCommands.h"
 #include "app/Autopilot.h"
 #include "app/EconomyCommands.h"
+#include "app/FilthCommands.h"
 #include "app/GameCommands.h"
 #include "app/InputCommands.h"
 #include "app/Invariants.h"
@@ -58,6 +59,7 @@ Session::Session(Options options) : options_(std::move(options)) {
   RegisterAudioCommands(*this);
   RegisterShopCommands(*this);
   RegisterTutorialCommands(*this);
+  RegisterFilthCommands(*this);
 }
 
 Session::~Session() {

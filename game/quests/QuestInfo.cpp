@@ -16,6 +16,7 @@
 #include "game/economy/Cash.h"
 #include "game/economy/Coin.h"
 #include "game/economy/UIMoneySpawner.h"
+#include "game/map/Animals.h"
 #include "game/map/Collectible.h"
 #include "game/map/Progress.h"
 #include "game/minigames/MinigameManager.h"
@@ -37,6 +38,7 @@ bool QuestInfo::Counted(Type t) {
     case Type::EarnMoney:
     case Type::EarnCoin:
     case Type::Travel:
+    case Type::SpotAnimal:
       return true;
     default:
       return false;
@@ -128,6 +130,9 @@ void QuestInfo::Subscribe(Type t) {
       break;
     case Type::Travel:
       subscription_ = PlayerMovement::OnTravel.Connect([this](float d) { AddDistance(d); });
+      break;
+    case Type::SpotAnimal:
+      subscription_ = Critter::OnSeenAnimal.Connect([this] { Add(1); });
       break;
     default:
       // Counted() is false for these: nothing in the game raises their event yet.

@@ -19,6 +19,7 @@
 #include "game/economy/Cash.h"
 #include "game/economy/Coin.h"
 #include "game/economy/UIMoneySpawner.h"
+#include "game/map/Animals.h"
 #include "game/map/Collectible.h"
 #include "game/minigames/MinigameManager.h"
 #include "game/quests/DailyQuestPanel.h"
@@ -300,6 +301,16 @@ TEST_F(QuestTest, DroneAndMiniGameRowsCountTheirEvents) {
   EXPECT_EQ(Label(0), "1/2");
   EXPECT_TRUE(Row(1).claimable());
   Rent::OnRent.Invoke();
+  EXPECT_TRUE(Row(0).claimable());
+}
+
+TEST_F(QuestTest, ASpotAnimalRowCountsEachAnimalSpotted) {
+  EXPECT_TRUE(QuestInfo::Counted(Type::SpotAnimal));
+  Build({Def(Type::SpotAnimal, 3, 2, CurrencyType::Coin)});
+  Critter::OnSeenAnimal.Invoke();
+  Critter::OnSeenAnimal.Invoke();
+  EXPECT_EQ(Label(0), "2/3");
+  Critter::OnSeenAnimal.Invoke();
   EXPECT_TRUE(Row(0).claimable());
 }
 
