@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "app/PrizeCommands.h"
+#include "app/QuestCommands.h"
 #include "app/Trace.h"
 #include "engine/core/Find.h"
 #include "engine/core/Time.h"
@@ -25,6 +26,9 @@
 #include "game/core/CurrencyManager.h"
 #include "game/core/MapData.h"
 #include "game/core/Tags.h"
+#include "game/drones/Drone.h"
+#include "game/drones/DroneZone.h"
+#include "game/drones/Rent.h"
 #include "game/flow/GameManager.h"
 #include "game/map/AreaController.h"
 #include "game/map/AreaUnlocker.h"
@@ -34,6 +38,8 @@
 #include "game/map/SpawnManager.h"
 #include "game/prizes/Chest.h"
 #include "game/prizes/WheelOfFortune.h"
+#include "game/quests/DailyQuestPanel.h"
+#include "game/quests/QuestInfo.h"
 
 namespace app {
 
@@ -69,8 +75,12 @@ constexpr double kNoPopup = 1.0;        // seconds at rest on a pick-up without 
 constexpr double kVideoWait = 3.0;      // seconds a pressed spin waits for its video
 constexpr float kPrizeNear = 15.0f;     // units to a prize still taken with a full hold
 
+constexpr int kDroneWork = 60;         // pieces left in its area that keep a drone busy 60 s
+constexpr double kDroneRetry = 120.0;  // seconds before a rental given up on is tried again
+constexpr double kDronePressed = 5.0;  // seconds after a press before the pad is tried again
+
 const char* kGoalNames[] = {"idle", "collect", "sell",    "unload", "upgrade",
-                            "pay",  "travel",  "booster", "prize"};
+                            "pay",  "travel",  "booster", "drone",  "prize"};
 
 bool Unloading(const game::TrashController* hold) {
   return hold->_inEmptyTrash || hold->cashForEachTrash > 0 || hold->pendingRewards() > 0;
@@ -99,7 +109,7 @@ int CurrentMap() {
 }  // namespace
 
 Autopilot::Autopilot(Trace* trace, std::ostream* out, bool videos)
-    : trace_(trace), out_(out), videos_(videos) {
+    : trace_(trace), out_(out), videos_(videos), miniGames_(videos) {
   started_ = engine::Time::timeAsDouble();
   nextReport_ = started_ + kReportEvery;
   sold_ = game::TrashController::OnSell.Connect([this](game::Collectible*) { ++piecesSold_; });
@@ -113,6 +123,9 @@ Autopilot::Autopilot(Trace* trace, std::ostream* out, bool videos)
   boosted_ = game::BoosterBase::OnBoosterStarted.Connect([this](int) { ++boostersTaken_; });
   spun_ = game::WheelOfFortune::OnSpinStarted.Connect([this](int) { ++wheelSpins_; });
   chestOpened_ = game::Chest::OnEmptied.Connect([this](game::Chest*, int) { ++chestsOpened_; });
+  claimed_ = game::QuestInfo::OnClaimed.Connect(
+      [this](int32_t, int32_t, game::CurrencyType) { ++questsClaimed_; });
+  rented_ = game::Rent::OnRent.Connect([this] { ++dronesRented_; });
 }
 
 Autopilot::~Autopilot() {
@@ -153,19 +166,23 @@ std::pair<int, int> AreaCounts() {
 std::string Counts(const nlohmann::json& s) {
   const nlohmann::json& areas = s["levelAreas"];
   const nlohmann::json& ranks = s["ranks"];
-  char buf[320];
+  char buf[384];
   std::snprintf(buf, sizeof buf,
                 "map %d, areas open %d clean %d, cash %d, coins %d, ranks ship %d speed %d "
                 "size %d; this run: areas opened %d cleared %d, maps travelled %d, pieces sold "
-                "%lld in %d sales, upgrades %d, boosters %d, wheel spins %d, chests %d",
+                "%lld in %d sales, upgrades %d, boosters %d, drones %d, quests claimed %d, "
+                "wheel spins %d, chests %d",
                 s["mapId"].get<int>(), areas["open"].get<int>(), areas["cleared"].get<int>(),
                 s["cash"].get<int>(), s["coins"].get<int>(), ranks["ship"].get<int>(),
                 ranks["speed"].get<int>(), ranks["size"].get<int>(), s["areasOpened"].get<int>(),
                 s["areasCleared"].get<int>(), s["travels"].get<int>(),
                 s["piecesSold"].get<long long>(), s["sales"].get<int>(), s["upgrades"].get<int>(),
-                s["boostersTaken"].get<int>(), s["wheelSpins"].get<int>(),
+                s["boostersTaken"].get<int>(), s["dronesRented"].get<int>(),
+                s["questsClaimed"].get<int>(), s["wheelSpins"].get<int>(),
                 s["chestsOpened"].get<int>());
-  return buf;
+  std::string line = buf;
+  if (s.contains("miniGames")) line += ", mini-games " + std::to_string(s["miniGames"].get<int>());
+  return line;
 }
 }  // namespace
 
@@ -192,6 +209,9 @@ nlohmann::json Autopilot::Summary() const {
           {"boostersTaken", boostersTaken_},
           {"wheelSpins", wheelSpins_},
           {"chestsOpened", chestsOpened_},
+          {"questsClaimed", questsClaimed_},
+          {"dronesRented", dronesRented_},
+          {"miniGames", miniGames_.played()},
           {"cash", money ? money->Balance() : 0},
           {"coins", money ? money->BalanceCoin() : 0},
           {"ranks",
@@ -260,6 +280,7 @@ void Autopilot::Look() {
   view_.capacitySpots = TaggedPositions(game::Tags::PickerUpgrade);
   view_.speedSpots = TaggedPositions(game::Tags::SpeedUpgrade);
   view_.mapSpots = TaggedPositions(game::Tags::Map);
+  view_.pad = engine::FindObjectOfType<game::DroneZone>();
 }
 
 void Autopilot::Step() {
@@ -278,6 +299,7 @@ void Autopilot::Step() {
     stick_.Release();
     return;
   }
+  if (miniGames_.Step(stick_, view_.ship.get())) return;
   Look();
   game::PlayerShip* ship = view_.ship.get();
   game::UpgradeManager* um = game::UpgradeManager::Registered();
@@ -289,8 +311,33 @@ void Autopilot::Step() {
   const bool unloading = Unloading(hold);
   if (unloading && !wasUnloading_) ++sales_;
   wasUnloading_ = unloading;
+  if (ClaimQuests()) return;
   SetGoal(Choose(hold));
   Act(ship, hold);
+}
+
+bool Autopilot::ClaimQuests() {
+  game::DailyQuestPanel* panel = QuestPanel();
+  if (!panel) return false;
+  auto claimable = [panel]() -> game::QuestInfo* {
+    for (const auto& ref : panel->questInfos)
+      if (game::QuestInfo* q = ref.get(); q && q->claimable()) return q;
+    return nullptr;
+  };
+  const bool shown = panel->gameObject()->activeInHierarchy();
+  if (shown) {
+    stick_.Release();
+    game::QuestInfo* q = claimable();
+    GameObject* target = q ? q->ClaimButton->gameObject()
+                           : engine::FindUIObject("GameCanvas/HUD/DailyQuestPanel/CloseButton");
+    // A panel it cannot close is left to the player.
+    return Tap(target);
+  }
+  const double now = engine::Time::timeAsDouble();
+  if (now < nextQuestLook_) return false;
+  nextQuestLook_ = now + kQuestLookEvery;
+  if (!claimable() || !panel->DailyQuestButton) return false;
+  return Tap(panel->DailyQuestButton->gameObject());
 }
 
 bool Autopilot::WantsTravel() const {
@@ -381,6 +428,11 @@ Autopilot::Goal Autopilot::Choose(game::TrashController* hold) {
     return Goal::Prize;
   if (Full(hold)) return Goal::Sell;
   if (goal_ == Goal::Sell && !stale && hold->trashCounter > 0) return Goal::Sell;
+  if (stale && goal_ == Goal::Drone) droneRetryAt_ = now + kDroneRetry;
+  if (now >= droneRetryAt_ && DroneButton()) {
+    if (goal_ != Goal::Drone) popupSince_ = onPickupSince_ = -1.0;
+    return Goal::Drone;
+  }
   if (goal_ == Goal::Travel && !stale && WantsTravel()) return Goal::Travel;
   if (WantsTravel()) {
     travelTarget_ = CurrentMap() + 1;
@@ -533,6 +585,9 @@ void Autopilot::Act(game::PlayerShip* ship, game::TrashController* hold) {
     case Goal::Booster:
       TakeBooster(ship);
       return;
+    case Goal::Drone:
+      RentDrone(ship);
+      return;
     case Goal::Prize:
       TakePrize(ship);
       return;
@@ -681,6 +736,56 @@ void Autopilot::TakeBooster(game::PlayerShip* ship) {
     return;
   }
   // The boat was on the spot before the pick-up's trigger came on: out and in again.
+  if (now - onPickupSince_ > kNoPopup) {
+    backOffUntil_ = now + kBackOff;
+    onPickupSince_ = -1.0;
+  }
+}
+
+GameObject* Autopilot::DroneButton() const {
+  game::DroneZone* pad = view_.pad.get();
+  game::Rent* rent = pad ? pad->droneRental.get() : nullptr;
+  game::Drone* drone = pad ? pad->_drone.get() : nullptr;
+  if (!rent || !drone || rent->droneActive || pad->flying || pad->areas.empty()) return nullptr;
+  const engine::Transform* area = pad->areas[static_cast<std::size_t>(pad->AreaIndex())].get();
+  const game::SpawnManager* work = area ? area->GetComponent<game::SpawnManager>() : nullptr;
+  if (!work || work->isClear || work->currentTrashOnThisArea < kDroneWork) return nullptr;
+  GameObject* popup = pad->popupCanvas.get();
+  if (!popup) return nullptr;
+  if (rent->CanAfford()) {
+    engine::Transform* coin = popup->transform()->Find("CoinButton");
+    return coin ? coin->gameObject() : nullptr;
+  }
+  engine::Transform* ad = videos_ ? popup->transform()->Find("AdButton") : nullptr;
+  return ad ? ad->gameObject() : nullptr;
+}
+
+void Autopilot::RentDrone(game::PlayerShip* ship) {
+  const double now = engine::Time::timeAsDouble();
+  game::DroneZone* pad = view_.pad.get();
+  GameObject* button = DroneButton();
+  if (!pad || !button) {
+    stick_.Release();
+    return;
+  }
+  // As at a booster pick-up: the popup opens while the boat is on the pad.
+  const bool there = StopAt(ship, pad->transform()->position(), kOnPickup);
+  GameObject* popup = pad->popupCanvas.get();
+  const bool open = popup && popup->activeInHierarchy();
+  if (!open)
+    popupSince_ = -1.0;
+  else if (popupSince_ < 0)
+    popupSince_ = now;
+  if (!there) {
+    onPickupSince_ = -1.0;
+    return;
+  }
+  if (onPickupSince_ < 0) onPickupSince_ = now;
+  if (open) {
+    // One press: the popup fades out while a video plays or the rental starts.
+    if (now - popupSince_ >= kPopupSettle && Tap(button)) droneRetryAt_ = now + kDronePressed;
+    return;
+  }
   if (now - onPickupSince_ > kNoPopup) {
     backOffUntil_ = now + kBackOff;
     onPickupSince_ = -1.0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MiniGamePilot.h"
 #include "app/Steering.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -20,6 +21,7 @@ class AreaController;
 class BoosterBase;
 class Chest;
 class AreaUnlocker;
+class DroneZone;
 class MapManager;
 class PlayerShip;
 class SpawnManager;
@@ -35,12 +37,17 @@ class Trace;
 // hold is full, sells it at the nearest bin, buys upgrades it can afford, stands on
 // the pay zone once an area is clean, and travels to a newly opened map. A booster
 // pick-up within reach is taken on the way: for free when free, for coins while it
-// holds kBoosterCoins or more, else by video when videos finish. It reads the
+// holds kBoosterCoins or more, else by video when videos finish. The drone is rented
+// at its pad when the coins and cash pay for it (or a video does) and the area it would
+// work in has kDroneWork pieces or more left; the autopilot plays on while it works.
+// Every kQuestLookEvery seconds it opens the daily quests when one is finished, claims
+// every finished row and closes the panel. It reads the
 // game's state to decide and never changes it directly; for a given seed and step it
 // plays the same game every time.
 class Autopilot {
  public:
-  static constexpr int kBoosterCoins = 30;  // coins it keeps before paying for a booster
+  static constexpr int kBoosterCoins = 30;         // coins it keeps before paying for a booster
+  static constexpr double kQuestLookEvery = 30.0;  // seconds between looks at the quests
 
   static constexpr float kPrizeReach = 40.0f;  // units to a wheel spot or chest worth the trip
 
@@ -65,9 +72,11 @@ class Autopilot {
   const char* goalName() const;
   long long piecesSold() const { return piecesSold_; }
   int boostersTaken() const { return boostersTaken_; }
+  int questsClaimed() const { return questsClaimed_; }
+  int dronesRented() const { return dronesRented_; }
 
  private:
-  enum class Goal { Idle, Collect, Sell, Unload, Upgrade, Pay, Travel, Booster, Prize };
+  enum class Goal { Idle, Collect, Sell, Unload, Upgrade, Pay, Travel, Booster, Drone, Prize };
   struct Target {
     bool valid = false;
     engine::Vector3 at;
@@ -84,6 +93,7 @@ class Autopilot {
     std::vector<engine::Ref<game::AreaUnlocker>> zones;
     std::vector<engine::Ref<game::SpawnManager>> spawners;  // the open areas
     std::vector<engine::Vector3> bins, capacitySpots, speedSpots, mapSpots;
+    engine::Ref<game::DroneZone> pad;
   };
   void Look();
   void Report();
@@ -101,6 +111,10 @@ class Autopilot {
   game::BoosterBase* BoosterToTake(game::PlayerShip* ship) const;
   // The popup button `b` is paid with now (free, coins or video); null when none.
   engine::GameObject* BoosterButton(const game::BoosterBase* b) const;
+  // The drone pad's button the rental is paid with now, when the drone is worth
+  // renting (null otherwise); RentDrone rests on the pad and presses it.
+  engine::GameObject* DroneButton() const;
+  void RentDrone(game::PlayerShip* ship);
   // When videos finish: spins the wheel once per visit of its map, and opens the chests
   // within reach; rests on the spot or chest, then presses spin or open.
   // A prize due within `reach` units (none for a negative reach).
@@ -119,6 +133,9 @@ class Autopilot {
   int AffordableUpgrade() const;  // 0 none, 1 capacity, 2 speed
   bool WantsTravel() const;
   void SetGoal(Goal g);
+  // Opens the quest panel when a row is finished, claims it and closes the panel; true
+  // while that takes this frame.
+  bool ClaimQuests();
 
   Trace* trace_;
   std::ostream* out_;
@@ -161,16 +178,21 @@ class Autopilot {
   int areasCleared_ = 0;
   int travels_ = 0;
   int boostersTaken_ = 0;
+  int questsClaimed_ = 0;
+  double nextQuestLook_ = 0.0;
+  int dronesRented_ = 0;
+  double droneRetryAt_ = -1.0;  // a rental given up on waits until then
+  MiniGamePilot miniGames_;
   int wheelSpins_ = 0;
   int chestsOpened_ = 0;
-  int wheelDoneMap_ = -2;
-  int spinsAtPress_ = -1;    // the wheel's spins when it last pressed spin
-  double pressedAt_ = -1e9;  // when it last pressed spin                  // the map whose wheel it
-                             // spun on this visit
-  engine::Ref<game::Chest> chest_;                      // the chest it is opening
+  int wheelDoneMap_ = -2;           // the map whose wheel it spun on this visit
+  int spinsAtPress_ = -1;           // the wheel's spins when it last pressed spin
+  double pressedAt_ = -1e9;         // when it last pressed spin
+  engine::Ref<game::Chest> chest_;  // the chest it is opening
   std::vector<engine::Ref<game::Chest>> chestsPassed_;  // pressed or given up on
   engine::Connection sold_, unloaded_, opened_, cleared_, travelled_, upCap_, upSpeed_, boosted_,
-      spun_, chestOpened_;
+      claimed_, spun_, chestOpened_;
+  engine::Connection rented_;
 };
 
 }  // namespace app

@@ -10,8 +10,11 @@
 #include "engine/sdk/Haptics.h"
 
 #ifdef TT_HAS_WINDOW
+#include "content/Sounds.h"
 #include "engine/app/OffscreenRenderer.h"
+#include "engine/app/SdlAudio.h"
 #include "engine/app/WindowedApp.h"
+#include "engine/sdk/Sound.h"
 #endif
 
 namespace app {
@@ -77,6 +80,14 @@ int RunWindowed(Session& session) {
   AddAdOverlay();
   auto rumble = window.hapticsBackend();
   engine::Haptics::SetBackend([rumble](engine::HapticType t) { Rumble(rumble, t); });
+  // Sound is a bonus: without an audio device the game plays on, silent.
+  engine::SdlAudio audio;
+  if (std::string audioError; audio.Open(audioError)) {
+    for (const auto& [name, recipe] : content::SoundEffectRecipes()) audio.Add(name, recipe);
+    engine::Sound::SetBackend(audio.backend());
+  } else {
+    std::cerr << "tidytides: no sound: " << audioError << "\n";
+  }
   const auto& o = session.options();
   bool shot = o.screenshot.empty();
   while (!window.quitRequested()) {
@@ -92,6 +103,7 @@ int RunWindowed(Session& session) {
     if (o.seconds && engine::Time::unscaledTimeAsDouble() >= *o.seconds) break;
   }
   engine::Haptics::SetBackend(nullptr);
+  engine::Sound::SetBackend(nullptr);
   session.Shutdown();
   window.Close();
   return engine::Application::exitCode();

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "app/Autopilot.h"
+#include "app/DroneCommands.h"
+#include "app/MiniGameCommands.h"
 #include "app/PrizeCommands.h"
 #include "app/Session.h"
 #include "app/Steering.h"
@@ -131,6 +133,7 @@ const char* TagOfKind(const std::string& kind) {
   if (kind == "upgrade_speed") return game::Tags::SpeedUpgrade;
   if (kind == "map") return game::Tags::Map;
   if (kind == "booster") return game::Tags::Booster;
+  if (kind == "drone") return game::Tags::DroneZone;
   return nullptr;
 }
 
@@ -144,6 +147,7 @@ std::map<std::string, std::function<std::vector<Vector3>()>>& ExtraKinds() {
 std::vector<Vector3> PlacesOfKind(const std::string& kind) {
   if (auto it = ExtraKinds().find(kind); it != ExtraKinds().end()) return it->second();
   if (kind == "booster") return OfferedBoosterPositions();
+  if (IsMiniGameTarget(kind)) return MiniGameZonePositions(kind);
   return TaggedPositions(TagOfKind(kind));
 }
 
@@ -332,9 +336,12 @@ struct SailToGoal {
 
 SailToGoal CheckSailTo(ScriptFields& f) {
   SailToGoal g;
-  if (f.IsString("target")) {
-    std::vector<std::string> kinds{"bin",           "pay", "upgrade_capacity",
-                                   "upgrade_speed", "map", "booster"};
+  if (f.IsString("target") && IsMiniGameTarget(f.String("target", "a kind of place"))) {
+    g.kind = f.String("target", "a kind of place");
+    if (const std::string fault = MiniGameTargetFault(g.kind); !fault.empty()) f.Fail(fault);
+  } else if (f.IsString("target")) {
+    std::vector<std::string> kinds{"bin",     "pay",   "upgrade_capacity", "upgrade_speed", "map",
+                                   "booster", "drone", "minigame",         "minigame:N"};
     for (const auto& extra : ExtraKinds()) kinds.push_back(extra.first);
     g.kind = f.Choice("target", kinds, "bin");
   } else {
@@ -424,7 +431,9 @@ void RegisterGameCommands(Session& session) {
   AddAutopilotSection(session);
   AddBoatSection(session);
   AddBoosterSection(session);
+  RegisterMiniGameCommands(session);
   AddUiSection(session);
+  RegisterDroneCommands(session);
   RegisterPrizeCommands(session);
   CommandRegistry& c = session.commands();
   AddStickCommand(c);

@@ -24,8 +24,14 @@
 #include "game/core/CurrencyManager.h"
 #include "game/core/SaveLoadManager.h"
 #include "game/core/TuningKeys.h"
+#include "game/drones/Claw.h"
+#include "game/drones/Drone.h"
+#include "game/drones/DroneZone.h"
+#include "game/drones/Rent.h"
 #include "game/map/Collectible.h"
+#include "game/map/MapManager.h"
 #include "game/map/SpawnManager.h"
+#include "game/minigames/MinigameManager.h"
 #include "game/prizes/WheelOfFortune.h"
 
 namespace app {
@@ -132,16 +138,28 @@ InvariantChecker::InvariantChecker() {
   upgradeSpeed_ = game::UpgradeManager::OnUpgradeShip.Connect([=] { noteUpgrade(kSpeed); });
   upgradeCapacity_ = game::UpgradeManager::OnUpgradeCollector.Connect([=] { noteUpgrade(kHold); });
   WatchWheel();
+  mapChange_ = game::MapManager::OnChangeLevel.Connect([this](int) { mapChanged_ = true; });
+  mainSwitched_ = game::MinigameManager::OnMainSceneSwitched.Connect([this](bool off) {
+    if (off) {
+      FindSpawnersAndHolds();
+      mainSnapshot_ = SnapshotMain();
+      return;
+    }
+    CompareMain("after the mini-game", mainReturn_);
+    mainSnapshot_ = MainSnapshot{};
+  });
 }
 
 InvariantChecker::~InvariantChecker() {
   transaction_.Disconnect();
   saveConnection_.Disconnect();
+  mainSwitched_.Disconnect();
   upgradeSpeed_.Disconnect();
   upgradeCapacity_.Disconnect();
   spinStarted_.Disconnect();
   prizePaying_.Disconnect();
   prizePaid_.Disconnect();
+  mapChange_.Disconnect();
 }
 
 std::vector<std::string> InvariantChecker::CheckFrame() {
@@ -152,15 +170,20 @@ std::vector<std::string> InvariantChecker::CheckFrame() {
   auto gone = [](const auto& refs) {
     return std::any_of(refs.begin(), refs.end(), [](const auto& r) { return !r.get(); });
   };
-  if ((frames_ - 1) % kFindFrames == 0 || gone(spawners_) || gone(holds_) ||
+  if ((frames_ - 1) % kFindFrames == 0 || gone(spawners_) || gone(holds_) || gone(claws_) ||
       (countPieces && holds_.empty()))
     FindSpawnersAndHolds();
   CheckHolds(countPieces, out);
   CheckSpawners(out);
-  if (countPieces) CheckPoolsAndPieces(out);
+  game::MinigameManager* minigames = game::MinigameManager::Registered();
+  if (countPieces && !(minigames && minigames->mainSwitchedOff())) CheckPoolsAndPieces(out);
   CheckSaveFile(out);
   CheckBoosters(out);
   CheckWheel(out);
+  quests_.Check(out);
+  CheckDrones(out);
+  CheckMiniGame(out);
+  filth_.Check(out);
   violations_ += static_cast<long long>(out.size());
   return out;
 }
@@ -201,6 +224,7 @@ void InvariantChecker::CheckLedger(std::vector<std::string>& out) {
 void InvariantChecker::FindSpawnersAndHolds() {
   spawners_.clear();
   holds_.clear();
+  claws_.clear();
   for (engine::GameObject* go : engine::World::Get().allGameObjects()) {
     if (!go) continue;
     for (const auto& c : go->components()) {
@@ -208,6 +232,8 @@ void InvariantChecker::FindSpawnersAndHolds() {
         spawners_.emplace_back(s);
       else if (auto* h = dynamic_cast<TrashController*>(c.get()))
         holds_.emplace_back(h);
+      else if (auto* claw = dynamic_cast<game::Claw*>(c.get()))
+        claws_.emplace_back(claw);
     }
   }
   // A hold found again keeps its history (a load left above a capacity that shrank
@@ -254,6 +280,15 @@ void InvariantChecker::CheckHolds(bool noteHeld, std::vector<std::string>& out) 
     if (noteHeld && h->_inEmptyTrash)
       unloadingAnchors_.insert(h->trashCollectPosition.get() ? h->trashCollectPosition.get()
                                                              : h->transform());
+  }
+  // A claw's pieces are held like a hold's, and those it is handing to a bin are excused
+  // the same way.
+  for (const engine::Ref<game::Claw>& ref : claws_) {
+    const game::Claw* claw = ref.get();
+    if (!claw || !noteHeld) continue;
+    for (const engine::Ref<Collectible>& r : claw->trashes)
+      if (const Collectible* c = r.get()) held_.insert(c);
+    if (claw->leavingPieces() > 0) unloadingAnchors_.insert(claw->transform());
   }
 }
 
@@ -542,6 +577,89 @@ void InvariantChecker::CheckWheel(std::vector<std::string>& out) {
     }
   for (std::string& f : wheel_.faults) out.push_back(std::move(f));
   wheel_.faults.clear();
+}
+
+void InvariantChecker::CheckDrones(std::vector<std::string>& out) {
+  for (const engine::Ref<game::Claw>& ref : claws_) {
+    const game::Claw* claw = ref.get();
+    if (!claw) continue;
+    int64_t weight = 0;
+    for (const engine::Ref<Collectible>& r : claw->trashes)
+      if (const Collectible* c = r.get()) weight += c->trashWeight;
+    if (claw->trashCounter != weight)
+      out.push_back(engine::Format("claw {0}: load {1} but the pieces held weigh {2}",
+                                   Describe(claw->gameObject()), claw->trashCounter, weight));
+    if (claw->trashCounter < 0 || claw->trashCounter > claw->trashCanSize)
+      out.push_back(engine::Format("claw {0}: load {1} outside 0 to {2}",
+                                   Describe(claw->gameObject()), claw->trashCounter,
+                                   claw->trashCanSize));
+  }
+  const game::Rent* rent = engine::FindObjectOfType<game::Rent>(true);
+  const bool rented = rent && rent->droneActive;
+  if (mapChanged_) {
+    mapChanged_ = false;
+    const game::DroneTimer* t = rent ? rent->_droneTimer.get() : nullptr;
+    if (rented || (t && t->timerCounting))
+      out.push_back(engine::Format("drone: the rental {0} after a map change",
+                                   rented ? "still runs" : "ended but its timer counts"));
+  }
+  const game::DroneZone* zone = engine::FindObjectOfType<game::DroneZone>();
+  const game::Drone* drone = zone ? zone->_drone.get() : nullptr;
+  // Its pad is taken when it starts.
+  if (!drone || rented || !drone->started()) return;
+  const bool parked = drone->State == game::Drone::DroneState::StandBy && drone->atBase();
+  if (!parked && !drone->outOfBattery)
+    out.push_back(engine::Format(
+        "drone {0}: not rented, yet neither on its pad nor out of battery on its way home",
+        Describe(drone->gameObject())));
+}
+
+}  // namespace app
+
+namespace app {
+
+InvariantChecker::MainSnapshot InvariantChecker::SnapshotMain() const {
+  MainSnapshot s;
+  s.taken = true;
+  if (const TrashController* hold = boatHold_.get()) {
+    s.boat = hold->transform()->position();
+    s.load = hold->trashCounter;
+  } else if (!holds_.empty() && holds_.front().get()) {
+    s.boat = holds_.front()->transform()->position();
+    s.load = holds_.front()->trashCounter;
+  }
+  for (const engine::Ref<SpawnManager>& ref : spawners_)
+    if (const SpawnManager* sp = ref.get())
+      s.spawners.push_back(
+          {sp->currentTrashOnThisArea, sp->maxTrashOnThisArea, sp->pendingReplacements()});
+  return s;
+}
+
+void InvariantChecker::CompareMain(const char* when, std::vector<std::string>& out) const {
+  if (!mainSnapshot_.taken) return;
+  const MainSnapshot now = SnapshotMain();
+  if ((now.boat - mainSnapshot_.boat).magnitude() > 1e-4f)
+    out.push_back(engine::Format("main scene {0}: the boat moved from ({1}, {2}) to ({3}, {4})",
+                                 when, mainSnapshot_.boat.x, mainSnapshot_.boat.z, now.boat.x,
+                                 now.boat.z));
+  if (now.load != mainSnapshot_.load)
+    out.push_back(engine::Format("main scene {0}: the hold's load went from {1} to {2}", when,
+                                 mainSnapshot_.load, now.load));
+  if (now.spawners != mainSnapshot_.spawners)
+    out.push_back(engine::Format(
+        "main scene {0}: a spawner's count, cap or waiting replacements changed", when));
+}
+
+void InvariantChecker::CheckMiniGame(std::vector<std::string>& out) {
+  for (std::string& m : mainReturn_) out.push_back(std::move(m));
+  mainReturn_.clear();
+  game::MinigameManager* m = game::MinigameManager::Registered();
+  if (!m || !m->mainSwitchedOff()) return;
+  if (engine::Scene* main = m->mainScene())
+    for (const engine::GameObject* root : main->GetRootGameObjects())
+      if (root->activeSelf())
+        out.push_back(engine::Format("main scene during the mini-game: {0} is on", Describe(root)));
+  CompareMain("during the mini-game", out);
 }
 
 }  // namespace app

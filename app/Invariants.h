@@ -8,8 +8,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/FilthCommands.h"
+#include "app/QuestCommands.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector3.h"
 #include "game/core/Save.h"
 
 namespace engine {
@@ -18,6 +21,7 @@ class Transform;
 
 namespace game {
 class BoosterManager;
+class Claw;
 class Collectible;
 class PlayerMovement;
 class CurrencyManager;
@@ -55,8 +59,21 @@ namespace app {
 //  - Wheel: each spin pays once, within its longest turn, the sector it drew, and
 //    exactly that sector's prize: its cash or coins and nothing else, or its booster
 //    offered free for the wheel's offer time.
+//  - Daily quests: within one set a row's progress never goes down, and a row pays
+//    its reward once, as an announced gain of that amount.
+//  - Drones: a claw's load equals the weights of the pieces it holds and stays within
+//    0 to its capacity (10); the pieces a claw is handing to the bin have left the area
+//    counts already, like an unloading hold's. A drone that is not rented is on its pad
+//    or finishing its last load out of battery, on its way home; no rental runs (nor its
+//    timer counts) in the frame after a map change.
 //  - Pools: every instance is out and active in the hierarchy, or parked: inactive
 //    and directly under the pool root.
+//  - Mini-games: while the main scene is switched off for one, every root of it stays
+//    off and nothing of it moves: the boat's place, the hold's load, each spawner's
+//    count, cap and waiting replacements are those of the moment it went off; when it
+//    comes back they are the same (compared as it is switched on, before anything of
+//    it ticks). The pool and piece counts are not taken while it is off (the pieces
+//    are out, switched off with their areas).
 //  - Save file: after every write, and every kSaveCheckFrames frames once a file is
 //    expected, save.dat decodes to the last record written; a failed write is a
 //    violation too.
@@ -104,6 +121,17 @@ class InvariantChecker {
   // The wheel: a spin pays exactly its drawn sector's prize, once.
   void WatchWheel();
   void CheckWheel(std::vector<std::string>& out);
+  void CheckDrones(std::vector<std::string>& out);
+  // What a mini-game must leave alone of the main scene.
+  struct MainSnapshot {
+    bool taken = false;
+    engine::Vector3 boat{0, 0, 0};
+    int32_t load = 0;
+    std::vector<std::array<int32_t, 3>> spawners;  // count, cap, waiting, per spawner
+  };
+  MainSnapshot SnapshotMain() const;
+  void CompareMain(const char* when, std::vector<std::string>& out) const;
+  void CheckMiniGame(std::vector<std::string>& out);
 
   long long frames_ = 0;
   long long violations_ = 0;
@@ -116,6 +144,7 @@ class InvariantChecker {
   // What the last walk found.
   std::vector<engine::Ref<game::SpawnManager>> spawners_;
   std::vector<engine::Ref<game::TrashController>> holds_;
+  std::vector<engine::Ref<game::Claw>> claws_;
   // Of the holds, in a frame with a piece count: the pieces held, and the anchors of
   // those that are unloading.
   std::unordered_set<const game::Collectible*> held_;
@@ -159,6 +188,13 @@ class InvariantChecker {
   };
   WheelWatch wheel_;
   engine::Connection spinStarted_, prizePaying_, prizePaid_;
+  QuestWatch quests_;
+  engine::Connection mapChange_;
+  bool mapChanged_ = false;  // a map change since the last check
+  MainSnapshot mainSnapshot_;
+  std::vector<std::string> mainReturn_;  // found as the main scene came back
+  engine::Connection mainSwitched_;
+  FilthWatch filth_;
 };
 
 }  // namespace app

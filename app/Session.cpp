@@ -6,11 +6,16 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AudioCommands.h"
 #include "app/Autopilot.h"
 #include "app/EconomyCommands.h"
+#include "app/FilthCommands.h"
 #include "app/GameCommands.h"
 #include "app/InputCommands.h"
 #include "app/Invariants.h"
+#include "app/QuestCommands.h"
+#include "app/ShopCommands.h"
+#include "app/TutorialCommands.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -28,6 +33,7 @@
 #include "engine/sdk/RemoteConfig.h"
 #include "engine/sdk/SimulatedAdProvider.h"
 #include "engine/sdk/SocialEvents.h"
+#include "engine/sdk/Sound.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/CurrencyManager.h"
@@ -49,6 +55,11 @@ Session::Session(Options options) : options_(std::move(options)) {
   RegisterInputCommands(*this);
   RegisterGameCommands(*this);
   RegisterEconomyCommands(*this);
+  RegisterQuestCommands(*this);
+  RegisterAudioCommands(*this);
+  RegisterShopCommands(*this);
+  RegisterTutorialCommands(*this);
+  RegisterFilthCommands(*this);
 }
 
 Session::~Session() {
@@ -176,6 +187,9 @@ void Session::WireServiceTrace() {
   }));
   connections_.push_back(Haptics::OnPlay().Connect([this](HapticType t) {
     trace_.Write({{"event", "haptic"}, {"type", HapticTypeName(t)}});
+  }));
+  connections_.push_back(engine::Sound::OnPlay().Connect([this](const std::string& name) {
+    trace_.Write({{"event", "sound"}, {"name", name}});
   }));
 }
 

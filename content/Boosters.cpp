@@ -37,9 +37,8 @@ constexpr float kPopupHeight = 4.5f;        // units above the pick-up
 
 // What a designer tunes, with the defaults used when the file lacks a value.
 struct BoosterTuning {
-  float timerSeconds = 30.0f;       // a booster's run
-  float droneTimerSeconds = 60.0f;  // the drone rental's run
-  float speedBoost = 1.5f;          // speed multiplier of the speed booster
+  float timerSeconds = 30.0f;  // a booster's run
+  float speedBoost = 1.5f;     // speed multiplier of the speed booster
 };
 
 BoosterTuning LoadTuning() {
@@ -61,7 +60,6 @@ BoosterTuning LoadTuning() {
         Format("{0}.json: \"{1}\" must be a positive number; using {2}", kAsset, key, out));
   };
   read("timerSeconds", t.timerSeconds);
-  read("droneTimerSeconds", t.droneTimerSeconds);
   read("speedBoost", t.speedBoost);
   return t;
 }
@@ -248,8 +246,10 @@ game::TimerUI* BuildTimers(Transform* hud) {
   ui->autoSellTimer = BuildTimer("SellTimer", t, 425, Color(0.9f, 0.25f, 0.25f, 1), "SELL",
                                  tuning.timerSeconds, nullptr);
   game::Timer* drone = nullptr;
-  BuildTimer("DroneTimer", t, 595, Color(0.55f, 0.35f, 0.85f, 1), "DRONE", tuning.droneTimerSeconds,
-             &drone);
+  // The rental sets its own length; the timer's full length is the same, so its fill
+  // starts full.
+  BuildTimer("DroneTimer", t, 595, Color(0.55f, 0.35f, 0.85f, 1), "DRONE",
+             game::DroneTimer::kRentalTime, &drone);
   ui->droneTimer = static_cast<game::DroneTimer*>(drone);
   return ui;
 }

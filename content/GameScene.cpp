@@ -1,8 +1,10 @@
 #include "content/Boosters.h"
 #include "content/Layers.h"
 #include "content/Levels.h"
+#include "content/MiniGames.h"
 #include "content/Scenes.h"
 #include "content/Screens.h"
+#include "content/Sounds.h"
 #include "content/UiBuild.h"
 #include "engine/pool/Pool.h"
 #include "engine/render/Camera.h"
@@ -70,9 +72,11 @@ void BuildGameScene(engine::Scene&) {
   GameObject::Create("UIManager")->AddComponent<UIManager>();
   GameObject::Create("AdManager")->AddComponent<AdManager>();
   GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+  BuildAudio();
   BuildScreens(hud->transform());
   auto* gameUI = dynamic_cast<GameUI*>(UIManager::Instance()->GameUI.get());
   BuildBoosters(hud->transform(), gameUI ? gameUI->timerUI.get() : nullptr);
+  BuildMiniGames(hud->transform());
   // The pool of trash and cash: its inactive instances go when the map changes.
   engine::Pool::Root()->gameObject()->AddComponent<PoolExtension>();
 }
@@ -83,6 +87,7 @@ void BuildLoadingScene(engine::Scene&);
 void RegisterScenes() {
   SceneManager::Register(kLoadingScene, "Loading", BuildLoadingScene);
   SceneManager::Register(kGameScene, "Game", BuildGameScene);
+  RegisterMiniGameScenes();
 }
 
 }  // namespace content

@@ -9,10 +9,10 @@ void ApplyCollisionMatrix() {
   for (int a = 0; a < 32; ++a)
     for (int b = a; b < 32; ++b) Physics::IgnoreLayerCollision(a, b, true);
   const int meets[][2] = {
-      {kPushField, kTrash},   {kScoop, kTrash},        {kBarrier, kTrash},
-      {kClaw, kTrash},        {kCollector, kPickup},   {kCollector, kBin},
-      {kInteractable, kSpot}, {kPlayerBody, kPayZone}, {kPlayerBody, kBarrier},
-      {kDefault, kDefault},
+      {kPushField, kTrash},    {kScoop, kTrash},       {kBarrier, kTrash},
+      {kClaw, kTrash},         {kClaw, kBin},          {kCollector, kPickup},
+      {kCollector, kBin},      {kInteractable, kSpot}, {kPlayerBody, kPayZone},
+      {kPlayerBody, kBarrier}, {kDefault, kDefault},
   };
   for (auto& m : meets) Physics::IgnoreLayerCollision(m[0], m[1], false);
 }

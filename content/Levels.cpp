@@ -2,9 +2,14 @@
 
 #include <memory>
 
+#include "content/Animals.h"
+#include "content/Drones.h"
+#include "content/Filth.h"
 #include "content/Layers.h"
+#include "content/MiniGames.h"
 #include "content/Prizes.h"
 #include "content/Templates.h"
+#include "content/Tutorial.h"
 #include "content/UiBuild.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
@@ -91,10 +96,13 @@ void Barrier(Transform* parent, Vector3 centre, float radius) {
   }
 }
 
-void BuildWater(Transform* content) {
+std::shared_ptr<Material> BuildWater(Transform* content) {
   GameObject* water = GameObject::Create("Water", content);
   water->transform()->set_localScale({600, 1, 600});
-  Visual(water, MeshKind::Plane, Flat(Color(0.15f, 0.5f, 0.85f, 1), "Water"));
+  auto material = Flat(Color(0.15f, 0.5f, 0.85f, 1), "Water");
+  material->name = "Water";
+  Visual(water, MeshKind::Plane, material);
+  return material;
 }
 
 void BuildBin(Transform* area, Vector3 world) {
@@ -105,29 +113,6 @@ void BuildBin(Transform* area, Vector3 world) {
   Visual(look, MeshKind::Box, Flat(Color(0.85f, 0.15f, 0.15f, 1)));
   GameObject* zone = GameObject::Create("GarbageZone", bin->transform());
   zone->set_tag(game::Tags::GarbageZone);
-}
-
-// A dark film over the area's water, gone once the area is clean.
-GameObject* BuildFilth(const std::string& index, Transform* content, Vector3 centre) {
-  GameObject* filth = GameObject::Create("Filth" + index, content);
-  filth->transform()->set_position(centre + Vector3(0, 0.02f, 0));
-  filth->transform()->set_localScale({36, 0.01f, 36});
-  Visual(filth, MeshKind::Cylinder, Flat(Color(0.25f, 0.3f, 0.2f, 0.55f)));
-  return filth;
-}
-
-// The animals trapped in the area's trash, shown once it is clean.
-GameObject* BuildCritters(const std::string& index, Transform* content, Vector3 centre) {
-  GameObject* critters = GameObject::Create("Critters" + index, content);
-  critters->transform()->set_position(centre);
-  for (int i = 0; i < 3; ++i) {
-    GameObject* fish = GameObject::Create("Animal", critters->transform());
-    fish->transform()->set_localPosition(Quaternion::Euler(0, 120.0f * i, 0) * Vector3(0, 0, 6));
-    fish->transform()->set_localScale({0.8f, 0.5f, 1.4f});
-    Visual(fish, MeshKind::Sphere, Flat(Color(1.0f, 0.55f, 0.7f, 1)));
-  }
-  critters->SetActive(false);
-  return critters;
 }
 
 GameObject* BuildArea(const LevelParts& parts, const AreaLayout& layout, std::size_t k,
@@ -144,8 +129,8 @@ GameObject* BuildArea(const LevelParts& parts, const AreaLayout& layout, std::si
   BuildBin(area->transform(), layout.bin);
   parts.areas->areas.push_back(area);
   parts.level->Areas.push_back(area->transform());
-  parts.progress->FilthParticles.push_back(BuildFilth(index, parts.content, layout.center));
-  parts.progress->Critters.push_back(BuildCritters(index, parts.content, layout.center));
+  parts.progress->Critters.push_back(
+      BuildCritters(static_cast<int>(k), parts.content, layout.center));
   return area;
 }
 
@@ -215,6 +200,17 @@ void BuildSpots(const LevelLayout& layout, const std::vector<GameObject*>& areaO
   }
 }
 
+std::vector<Vector3> KeepClear(const LevelLayout& layout) {
+  std::vector<Vector3> places;
+  for (const AreaLayout& a : layout.areas) {
+    places.push_back(a.bin);
+    if (a.payZone) places.push_back(*a.payZone);
+  }
+  for (const auto& [name, at] : layout.spots) places.push_back(at);
+  for (const Vector3& at : ChestPlaces(layout)) places.push_back(at);
+  return places;
+}
+
 void BuildCameras(const LevelParts& parts, const LevelLayout& layout, Transform* boat) {
   GameObject* follow = GameObject::Create("FollowCam", parts.content);
   auto* vcam = follow->AddComponent<VirtualCamera>();
@@ -263,7 +259,7 @@ GameObject* BuildLevel(const LevelLayout* layout, Transform* parent) {
   level->LevelParent = content->transform();
   const LevelParts parts{level, areas, progress, content->transform()};
 
-  BuildWater(parts.content);
+  BuildFilth(root, BuildWater(parts.content));
   std::vector<GameObject*> areaObjects;
   for (std::size_t k = 0; k < layout->areas.size(); ++k)
     areaObjects.push_back(BuildArea(parts, layout->areas[k], k, layout->tutorial));
@@ -272,8 +268,13 @@ GameObject* BuildLevel(const LevelLayout* layout, Transform* parent) {
     BuildLocks(parts, layout->areas[k], k, areaObjects[k - 1], areaObjects[k]);
   BuildSpots(*layout, areaObjects);
   BuildPrizes(*layout, parts.content, areaObjects);
+  if (layout->tutorial && areaObjects.size() > 1)
+    BuildTutorialArrows(parts.content, *layout, areaObjects[0], areaObjects[1]);
+  BuildMiniGameZones(*layout, areaObjects);
+  PlaceIslets(progress->Critters, KeepClear(*layout));
   GameObject* boat = BuildBoat(parts.content);
   boat->transform()->set_position(layout->boatStart);
+  BuildDrone(*layout, areaObjects[0]->transform(), boat->transform());
   BuildCameras(parts, *layout, boat->transform());
   BuildMapPoints(parts, *layout);
   return root;

@@ -275,6 +275,13 @@ game::WheelOfFortune* BuildWheelPanel(Transform* hud, game::UIMoneySpawner* icon
   return wheel;
 }
 
+namespace {
+// The chest's area, or the last area of a level with fewer.
+std::size_t ChestArea(const game::LevelLayout& layout, int k) {
+  return std::min(static_cast<std::size_t>(k), layout.areas.size() - 1);
+}
+}  // namespace
+
 void BuildPrizes(const game::LevelLayout& layout, Transform* content,
                  const std::vector<GameObject*>& areaObjects) {
   (void)content;
@@ -282,12 +289,21 @@ void BuildPrizes(const game::LevelLayout& layout, Transform* content,
   if (auto it = layout.spots.find(game::Tags::Wheel); it != layout.spots.end())
     BuildWheelSpot(areaObjects[0]->transform(), it->second);
   auto chestIn = [&](int k, bool coins, int amount) {
-    const std::size_t area = std::min(static_cast<std::size_t>(k), areaObjects.size() - 1);
+    const std::size_t area = ChestArea(layout, k);
+    if (area >= areaObjects.size()) return;
     BuildChest(areaObjects[area]->transform(), layout.areas[area].center + kChestOffset, coins,
                amount);
   };
   chestIn(kCashChestArea, false, kCashChestAmount);
   chestIn(kCoinChestArea, true, kCoinChestAmount);
+}
+
+std::vector<Vector3> ChestPlaces(const game::LevelLayout& layout) {
+  std::vector<Vector3> places;
+  if (layout.tutorial || layout.areas.empty()) return places;
+  for (int k : {kCashChestArea, kCoinChestArea})
+    places.push_back(layout.areas[ChestArea(layout, k)].center + kChestOffset);
+  return places;
 }
 
 }  // namespace content

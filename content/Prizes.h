@@ -23,4 +23,8 @@ game::WheelOfFortune* BuildWheelPanel(engine::Transform* hud, game::UIMoneySpawn
 void BuildPrizes(const game::LevelLayout& layout, engine::Transform* content,
                  const std::vector<engine::GameObject*>& areaObjects);
 
+// Where a level's chests float (the cash chest first), for whatever else must keep
+// clear of them.
+std::vector<engine::Vector3> ChestPlaces(const game::LevelLayout& layout);
+
 }  // namespace content

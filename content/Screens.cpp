@@ -4,9 +4,13 @@
 #include <string>
 
 #include "content/Boosters.h"
+#include "content/Drones.h"
 #include "content/MapScreen.h"
 #include "content/Prizes.h"
+#include "content/Quests.h"
 #include "content/RankBoard.h"
+#include "content/Shop.h"
+#include "content/Tutorial.h"
 #include "content/UiBuild.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -18,6 +22,7 @@
 #include "game/flow/UIManager.h"
 #include "game/map/MapManager.h"
 #include "game/prizes/WheelOfFortune.h"
+#include "game/quests/DailyQuestPanel.h"
 #include "game/ui/EndGameUI.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MainMenuUI.h"
@@ -217,8 +222,11 @@ GameUI* BuildHud(Transform* canvas) {
   hud->uIMoneySpawner = spawner;
 
   hud->timerUI = BuildTimers(t);
+  BuildRent(t, hud->timerUI.get());
   BuildZoomButtons(t);
   hud->WheelOfFortunePanel = BuildWheelPanel(t, spawner)->gameObject();
+  hud->dailyQuestPanel = BuildQuestPanel(t, spawner);
+  BuildTutorialOverlay(t, hud);
   // Last, so it draws over the rest of the HUD.
   hud->mapManager = BuildMapScreen(t);
   return hud;
@@ -358,6 +366,7 @@ void BuildScreens(Transform* canvas) {
   BuildUpgradePanels(canvas);
   UIManager* ui = UIManager::Instance();
   MainMenuUI* menu = BuildMainMenu(canvas);
+  BuildShop(canvas, menu);
   ui->MainMenuUI = menu;
   ui->GameUI = hud;
   BuildEndScreens(canvas, ui);

@@ -114,7 +114,10 @@ GameObject* BuildTrash(const char* name, Transform* parent, float size, int weig
   c->trashWeight = weight;
   c->Atlas = AtlasMaterial();
   c->Gold = GoldMaterial();
-  for (int k = 0; k < 4; ++k) c->trashModels.push_back(Look("Look", visual->transform(), size, k));
+  // The looks' names are what the daily quests' "helper" names.
+  static constexpr const char* kLooks[] = {"Crate", "Bottle", "Bag", "Can"};
+  for (int k = 0; k < 4; ++k)
+    c->trashModels.push_back(Look(kLooks[k], visual->transform(), size, k));
   c->trashModels[0]->SetActive(true);  // the template shows its first look
   GameObject* glow = GameObject::Create("Glow", root->transform());
   auto* g = glow->AddComponent<MeshRenderer>();

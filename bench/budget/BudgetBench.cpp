@@ -2,7 +2,7 @@
 //  - one headless frame at 1, 4 and 7 open areas of map 0 while the autopilot collects
 //    and sells (median, 99th percentile, mean; budget for 7 areas: median < 1.5 ms),
 //    and at 7 areas again with all three boosters running the whole time (goal: within
-//    10 % of the figure without),
+//    10 % of the figure without), then with each booster alone,
 //  - one save write in a running game (gather, encode, temporary file, rename),
 //  - start-up: from starting the process to the main menu (budget < 200 ms headless),
 //  - peak memory of a full map: 7 open areas, 3,500 pieces, autopilot playing
@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -74,27 +75,32 @@ void WriteSave(const fs::path& dir, int open) {
   bench::WriteSave(dir, s);
 }
 
+// Which boosters run through the measured frames: bit i for booster i.
+constexpr unsigned kAllBoosters = (1u << game::BoosterManager::kBoosterCount) - 1;
+
 struct FrameFigures {
   int open = 0;
-  bool boosted = false;
+  unsigned boosters = 0;
   Spread frame;
   Spread save;
   long long sold = 0;
 };
 
-// Starts every booster that is not running, through the booster manager, as a video
-// would pay for it.
-void KeepBoostersRunning() {
+// Starts every booster of `which` that is not running, through the booster manager, as
+// a video would pay for it.
+void KeepBoostersRunning(unsigned which) {
   game::BoosterManager* m = game::BoosterManager::Registered();
   for (int i = 0; m && i < game::BoosterManager::kBoosterCount; ++i)
-    if (game::BoosterBase* b = m->Booster(i); b && !b->activated) b->ActivateBooster(true);
+    if (game::BoosterBase* b = m->Booster(i); b && (which >> i & 1u) && !b->activated)
+      b->ActivateBooster(true);
 }
 
 // In-process: the game from the save, Play pressed by the autopilot, 5 s to settle, then
-// 60 s of frames measured; then save writes in the running game. `boosted`: the three
-// boosters run through the measured frames (started again outside them when one ends).
-bool MeasureFrames(const fs::path& root, int open, bool boosted, FrameFigures& out) {
-  const fs::path dir = root / ("frames-" + std::to_string(open) + (boosted ? "-boosted" : ""));
+// 60 s of frames measured; then save writes in the running game. `boosters`: those
+// run through the measured frames (started again outside them when one ends).
+bool MeasureFrames(const fs::path& root, int open, unsigned boosters, FrameFigures& out) {
+  const fs::path dir =
+      root / ("frames-" + std::to_string(open) + "-boosters-" + std::to_string(boosters));
   WriteSave(dir, open);
   std::unique_ptr<app::Session> started = bench::StartSession(dir);
   if (!started) return false;
@@ -112,13 +118,13 @@ bool MeasureFrames(const fs::path& root, int open, bool boosted, FrameFigures& o
   ms.reserve(3600);
   for (int f = 0; f < 3600; ++f) {
     pilot->Step();
-    if (boosted) KeepBoostersRunning();
+    if (boosters) KeepBoostersRunning(boosters);
     const auto t0 = Clock::now();
     session.Frame(dt);
     ms.push_back(Ms(Clock::now() - t0));
   }
   out.open = open;
-  out.boosted = boosted;
+  out.boosters = boosters;
   out.frame = SpreadOf(ms);
   out.sold = pilot->piecesSold() - soldBefore;
   pilot.reset();
@@ -223,18 +229,29 @@ int main(int argc, char** argv) {
   json frames = json::array();
   Spread save;
   Spread plain7, boosted7;
-  for (auto [open, boosted] : {std::pair{1, false}, {4, false}, {7, false}, {7, true}}) {
+  for (auto [open, boosters] :
+       {std::pair{1, 0u}, {4, 0u}, {7, 0u}, {7, kAllBoosters}, {7, 1u}, {7, 2u}, {7, 4u}}) {
     FrameFigures f;
-    if (!MeasureFrames(root, open, boosted, f)) return 1;
-    std::printf("%10d%s | %9.3f ms | %6.3f ms | %7.3f ms | %lld\n", open,
-                boosted ? " + 3 boosters" : "", f.frame.median, f.frame.p99, f.frame.mean, f.sold);
+    if (!MeasureFrames(root, open, boosters, f)) return 1;
+    const int running = std::popcount(boosters);
+    std::string label;
+    if (boosters == kAllBoosters)
+      label = " + " + std::to_string(running) + " boosters";
+    else if (boosters)
+      label = " + booster " + std::to_string(std::countr_zero(boosters));
+    std::printf("%10d%s | %9.3f ms | %6.3f ms | %7.3f ms | %lld\n", open, label.c_str(),
+                f.frame.median, f.frame.p99, f.frame.mean, f.sold);
     json j = f.frame.Json();
     j["open_areas"] = open;
-    j["boosters_running"] = boosted ? 3 : 0;
+    j["boosters_running"] = running;
+    if (running == 1) j["booster"] = std::countr_zero(boosters);
     j["pieces_sold"] = f.sold;
     frames.push_back(j);
-    if (open == 7 && !boosted) save = f.save, plain7 = f.frame;
-    if (open == 7 && boosted) boosted7 = f.frame;
+    if (open == 7 && !boosters) save = f.save, plain7 = f.frame;
+    if (open == 7 && boosters == kAllBoosters) boosted7 = f.frame;
+    if (open == 7 && running == 1 && plain7.median > 0)
+      std::printf("%*s   (booster %d alone: median %+.1f %%)\n", 10, "", std::countr_zero(boosters),
+                  (f.frame.median / plain7.median - 1.0) * 100.0);
   }
   result["frame"] = frames;
   const double boosterCost =

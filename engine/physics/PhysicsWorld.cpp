@@ -516,7 +516,7 @@ void PhysicsWorld::SetBodyPose(Rigidbody* b, const btTransform& pose, bool telep
   // the move, which is what lets it push.
   if (teleport) rb->setInterpolationWorldTransform(pose);
   Wake(b);
-  if (b->inWorld_) world_->updateSingleAabb(rb);
+  if (b->inWorld_) world_->UpdateAabb(rb);
 }
 
 void PhysicsWorld::Wake(Rigidbody* b) {

@@ -5,6 +5,8 @@
 #include <BulletDynamics/ConstraintSolver/btConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include "engine/physics/PhysicsHandle.h"
+
 namespace engine::detail {
 
 namespace {
@@ -46,6 +48,16 @@ void SimulationWorld::NoteAwake(btRigidBody* body) {
   m_nonStaticRigidBodies.push_back(body);
 }
 
+void SimulationWorld::UpdateAabb(btCollisionObject* object) {
+  // A body without solid colliders has nothing to pair or be found with, and one that
+  // detects no collisions is refused by every pair and every query.
+  const auto* h = static_cast<const PhysicsHandle*>(object->getUserPointer());
+  if (h && h->kind == PhysicsHandle::Kind::Body && (h->layers == 0 || !h->detect) &&
+      object->getBroadphaseHandle())
+    return;
+  updateSingleAabb(object);
+}
+
 void SimulationWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -64,7 +76,7 @@ void SimulationWorld::saveKinematicState(btScalar timeStep) {
 void SimulationWorld::updateAabbs() {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
-    if (body->isActive()) updateSingleAabb(body);
+    if (body->isActive()) UpdateAabb(body);
   }
 }
 

@@ -18,6 +18,11 @@ namespace engine::detail {
 // - A kinematic body wakes what it touches only while it moves.
 // - Bounds are refreshed for awake bodies only; whoever moves anything else updates
 //   its bounds itself (PhysicsWorld does, for static and trigger objects).
+// - A body without solid colliders, or one that detects no collisions (a piece riding
+//   in the hold, say), keeps the bounds it had when it last joined the broadphase:
+//   nothing pairs with it and no query reports it, and whatever could change that
+//   (a collider turned on, detectCollisions, the layer) rebuilds its proxy with fresh
+//   bounds. Without this each one moved the broadphase tree at every step.
 // Joints are not supported.
 class SimulationWorld final : public btDiscreteDynamicsWorld {
  public:
@@ -31,6 +36,8 @@ class SimulationWorld final : public btDiscreteDynamicsWorld {
 
   // A body in the world was activated outside the step.
   void NoteAwake(btRigidBody* body);
+  // updateSingleAabb, skipped for a body that can never pair (see above).
+  void UpdateAabb(btCollisionObject* object);
   // The awake and kinematic bodies.
   const btAlignedObjectArray<btRigidBody*>& awakeBodies() const { return m_nonStaticRigidBodies; }
 

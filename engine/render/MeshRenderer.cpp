@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <cmath>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -57,13 +59,16 @@ Bounds MeshRenderer::bounds() const {
   if (boundsValid_ && boundsStamp_ == t->changeStamp()) return worldBounds_;
   const Bounds local = localBounds();
   const Matrix4x4 m = t->localToWorldMatrix();
-  const Vector3 c = local.center, e = local.extents;
-  Bounds out(m.MultiplyPoint3x4(c), Vector3::zero);
-  for (int i = 0; i < 8; ++i) {
-    Vector3 corner(c.x + (i & 1 ? e.x : -e.x), c.y + (i & 2 ? e.y : -e.y),
-                   c.z + (i & 4 ? e.z : -e.z));
-    out.Encapsulate(m.MultiplyPoint3x4(corner));
-  }
+  // The box around the eight transformed corners, without walking them: each world
+  // half-extent is the local half-extents weighed by the absolute rotation-and-scale
+  // column entries of its row. This runs for every renderer that moved, every frame.
+  const Vector3 e = local.extents;
+  Bounds out;
+  out.center = m.MultiplyPoint3x4(local.center);
+  out.extents =
+      Vector3(std::fabs(m.m[0]) * e.x + std::fabs(m.m[4]) * e.y + std::fabs(m.m[8]) * e.z,
+              std::fabs(m.m[1]) * e.x + std::fabs(m.m[5]) * e.y + std::fabs(m.m[9]) * e.z,
+              std::fabs(m.m[2]) * e.x + std::fabs(m.m[6]) * e.y + std::fabs(m.m[10]) * e.z);
   worldBounds_ = out;
   boundsStamp_ = t->changeStamp();
   boundsValid_ = true;

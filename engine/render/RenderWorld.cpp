@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -19,11 +20,49 @@ namespace engine {
 int RenderWorld::liveCount_ = 0;
 
 namespace {
+std::size_t gRegistryWork = 0;  // see RenderWorld::registryWork()
+
+// Every live component of one type in creation order. Unregistering only clears the
+// entry (found through `slot`); the list closes its gaps the next time it is read. A
+// teardown frees thousands of components oldest first: this keeps each one O(1)
+// instead of a search and a shift of the whole list.
+template <typename T>
+struct Registry {
+  std::vector<T*> list;                            // null: unregistered, gap not closed yet
+  std::unordered_map<const T*, std::size_t> slot;  // index in list of each live component
+  std::size_t gaps = 0;
+
+  // Returns the entries it went through.
+  std::size_t Close() {
+    const std::size_t seen = list.size();
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < seen; ++i) {
+      T* c = list[i];
+      if (!c) continue;
+      if (w != i) {
+        list[w] = c;
+        slot[c] = w;
+      }
+      ++w;
+    }
+    list.resize(w);
+    gaps = 0;
+    return seen;
+  }
+};
+
 // Never freed: components may outlive static destruction at exit.
 template <typename T>
+Registry<T>& RegistryOf() {
+  static auto* registry = new Registry<T>();
+  return *registry;
+}
+
+template <typename T>
 std::vector<T*>& List() {
-  static auto* list = new std::vector<T*>();
-  return *list;
+  Registry<T>& r = RegistryOf<T>();
+  if (r.gaps > 0) gRegistryWork += r.Close();
+  return r.list;
 }
 
 std::vector<World::HookId>& Hooks() {
@@ -31,6 +70,10 @@ std::vector<World::HookId>& Hooks() {
   return *hooks;
 }
 }  // namespace
+
+std::size_t RenderWorld::registryWork() {
+  return gRegistryWork;
+}
 
 template <typename T>
 const std::vector<T*>& RenderWorld::All() {
@@ -46,18 +89,19 @@ std::vector<Ref<T>> RenderWorld::Snapshot() {
 template <typename T>
 void RenderWorld::Register(T* component) {
   if (liveCount_++ == 0) Install();
-  List<T>().push_back(component);
+  Registry<T>& r = RegistryOf<T>();
+  r.slot[component] = r.list.size();
+  r.list.push_back(component);
 }
 
 template <typename T>
 void RenderWorld::Unregister(T* component) {
-  std::vector<T*>& list = List<T>();
-  // Most recent first: a level torn down frees its newest objects first.
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    if (*it == component) {
-      list.erase(std::next(it).base());
-      break;
-    }
+  Registry<T>& r = RegistryOf<T>();
+  ++gRegistryWork;
+  if (auto it = r.slot.find(component); it != r.slot.end()) {
+    r.list[it->second] = nullptr;
+    r.slot.erase(it);
+    ++r.gaps;
   }
   --liveCount_;
 }

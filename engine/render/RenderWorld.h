@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -81,6 +82,10 @@ class RenderWorld {
   static void Register(T* component);
   template <typename T>
   static void Unregister(T* component);
+  // Registry entries looked at by Unregister and by closing the gaps it leaves, since
+  // the process started: a few per component, however many there are (tests hold
+  // teardowns to that).
+  static std::size_t registryWork();
 
  private:
   static int liveCount_;

@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/Format.h"
@@ -51,7 +52,47 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& color) {
-  pixels_[static_cast<std::size_t>(Wrap(y, height_)) * width_ + Wrap(x, width_)] = Color32(color);
+  const int wx = Wrap(x, width_), wy = Wrap(y, height_);
+  pixels_[static_cast<std::size_t>(wy) * width_ + wx] = Color32(color);
+  Touch(wx, wy, 1, 1);
+}
+
+void Texture2D::Touch(int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  if (dirty_.empty()) {
+    dirty_ = {x, y, w, h};
+    return;
+  }
+  const int x0 = std::min(dirty_.x, x), y0 = std::min(dirty_.y, y);
+  const int x1 = std::max(dirty_.x + dirty_.w, x + w), y1 = std::max(dirty_.y + dirty_.h, y + h);
+  dirty_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Texture2D::Apply() {
+  ++version_;
+  applied_[version_ % kHistory] = {version_, dirty_};
+  dirty_ = {};
+}
+
+bool Texture2D::ChangedSince(uint64_t version, Region& changed) const {
+  changed = {};
+  if (version > version_ || version_ - version > kHistory || version == 0) return false;
+  Region all;
+  for (uint64_t v = version + 1; v <= version_; ++v) {
+    const Applied& a = applied_[v % kHistory];
+    if (a.version != v) return false;
+    const Region& r = a.region;
+    if (r.empty()) continue;
+    if (all.empty()) {
+      all = r;
+      continue;
+    }
+    const int x0 = std::min(all.x, r.x), y0 = std::min(all.y, r.y);
+    const int x1 = std::max(all.x + all.w, r.x + r.w), y1 = std::max(all.y + all.h, r.y + r.h);
+    all = {x0, y0, x1 - x0, y1 - y0};
+  }
+  changed = all;
+  return true;
 }
 
 void Texture2D::CheckBlock(int x, int y, int w, int h) const {
@@ -81,6 +122,7 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight,
     for (int i = 0; i < blockWidth; ++i)
       pixels_[static_cast<std::size_t>(y + j) * width_ + (x + i)] =
           Color32(colors[static_cast<std::size_t>(j) * blockWidth + i]);
+  Touch(x, y, blockWidth, blockHeight);
 }
 
 void Texture2D::SetPixels32(std::vector<Color32> pixels) {
@@ -88,6 +130,7 @@ void Texture2D::SetPixels32(std::vector<Color32> pixels) {
     throw std::invalid_argument(Format("Texture2D::SetPixels32: {0} pixels for a {1} x {2} image",
                                        pixels.size(), width_, height_));
   pixels_ = std::move(pixels);
+  Touch(0, 0, width_, height_);
 }
 
 }  // namespace engine

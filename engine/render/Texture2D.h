@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,9 +46,22 @@ class Texture2D {
   std::vector<Color32> GetPixels32() const { return pixels_; }
   void SetPixels32(std::vector<Color32> pixels);
 
-  // Pixel changes reach the GPU only after Apply(), as with a real upload.
-  void Apply() { ++version_; }
+  // Pixel changes reach the GPU only after Apply(), as with a real upload. Each Apply
+  // remembers the rectangle the writes since the one before touched, so a backend that
+  // holds an older version can upload just what changed.
+  void Apply();
   uint64_t version() const { return version_; }
+
+  // A rectangle of pixels: lower-left (x, y), size w x h; empty when w or h is 0.
+  struct Region {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+  };
+  // The pixels changed between `version` and version(): true with their bounding
+  // rectangle (empty when nothing changed) while the texture still remembers every
+  // Apply since then (the last kHistory); false otherwise, and the whole image must go.
+  bool ChangedSince(uint64_t version, Region& changed) const;
+  static constexpr std::size_t kHistory = 16;
 
   const Color32* data() const { return pixels_.data(); }
   std::size_t byteSize() const { return pixels_.size() * sizeof(Color32); }
@@ -55,11 +69,19 @@ class Texture2D {
  private:
   int Wrap(int coordinate, int size) const;
   void CheckBlock(int x, int y, int w, int h) const;
+  void Touch(int x, int y, int w, int h);
+
+  struct Applied {
+    uint64_t version = 0;  // 0: an unused slot
+    Region region;
+  };
 
   int width_;
   int height_;
   std::vector<Color32> pixels_;
   uint64_t version_ = 1;  // 1: the new texture still needs its first upload
+  Region dirty_;          // written since the last Apply
+  std::array<Applied, kHistory> applied_{};
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 
@@ -11,6 +12,9 @@ class Button : public Selectable, public IPointerClickHandler {
  public:
   using ButtonClickedEvent = UIEvent<>;
   ButtonClickedEvent onClick;
+  // Raised before onClick by every button a pointer clicks (the click sound listens);
+  // a button that swallows the click raises nothing.
+  static Event<Button*>& OnAnyClick();
 
   void OnPointerClick(PointerEventData& e) override;
 };

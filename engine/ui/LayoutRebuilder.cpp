@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/ComponentKind.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -15,9 +16,12 @@ void Visit(Transform* t) {
   if (!go->activeInHierarchy()) return;
   std::vector<ILayoutController*> controllers;
   for (auto& c : go->components()) {
+    const uint8_t kind = detail::KindOf(c.get());
+    if (!(kind & detail::kLayoutControllerKind)) continue;
     auto* lc = dynamic_cast<ILayoutController*>(c.get());
     if (!lc) continue;
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
+    if (kind & detail::kBehaviourKind)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
     controllers.push_back(lc);
   }
   std::stable_sort(controllers.begin(), controllers.end(),

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ComponentKind.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -31,8 +32,11 @@ Rect Intersect(const Rect& a, const Rect& b) {
 void Walk(Canvas* canvas, Transform* t, WalkState state, std::vector<UIGraphicEntry>& out) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy()) return;
-  auto* rt = dynamic_cast<RectTransform*>(t);
+  auto* rt =
+      detail::KindOf(t) & detail::kRectTransformKind ? dynamic_cast<RectTransform*>(t) : nullptr;
   for (auto& c : go->components()) {
+    const uint8_t kind = detail::KindOf(c.get());
+    if (!(kind & (detail::kCanvasGroupKind | detail::kRectMaskKind))) continue;
     if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
       state.alpha = g->ignoreParentGroups ? g->alpha() : state.alpha * g->alpha();
       state.blocks = g->ignoreParentGroups ? g->blocksRaycasts : state.blocks && g->blocksRaycasts;
@@ -44,6 +48,7 @@ void Walk(Canvas* canvas, Transform* t, WalkState state, std::vector<UIGraphicEn
   }
   if (rt) {
     for (auto& c : go->components()) {
+      if (!(detail::KindOf(c.get()) & detail::kGraphicKind)) continue;
       auto* g = dynamic_cast<Graphic*>(c.get());
       if (!g || !g->isActiveAndEnabled()) continue;
       UIGraphicEntry e;

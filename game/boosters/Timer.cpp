@@ -75,9 +75,20 @@ void Timer::SetColour(const Color& c) {
   if (engine::Text* t = timerText.get()) t->color = c;
 }
 
+void MiniGameTimer::StopTimer() {
+  const bool wasCounting = timerCounting;
+  Timer::StopTimer();
+  if (wasCounting) OnCountdownEnd.Invoke();
+}
+
 void BoosterTimer::StopTimer() {
   Timer::StopTimer();
   if (BoosterBase* b = boosterBase.get()) b->DisableBooster();
+}
+
+void DroneTimer::StopTimer() {
+  Timer::StopTimer();
+  OnTimeOut.Invoke();
 }
 
 }  // namespace game

@@ -65,15 +65,29 @@ class BoosterTimer : public Timer {
   void OnTimerStart() override { _noZeros = true; }
 };
 
-// The countdown of a rented drone (the bare number). What the rental does at zero
-// joins with the rental itself.
+// The countdown of a rented drone (the bare number). Its full length is the rental's,
+// so the fill starts full when the rental sets the time. The rental joins OnTimeOut.
 class DroneTimer : public Timer {
+ public:
+  static constexpr float kRentalTime = 60.0f;  // seconds of one rental
+
+  // Raised by every stop: at zero, and when the rental stops the timer itself.
+  Event<> OnTimeOut;
+
+  DroneTimer() { givenTime = kRentalTime; }
+  void StopTimer() override;
+
  protected:
   void OnTimerStart() override { _noZeros = true; }
 };
 
-// The playing time of a mini-game, in the "00:" form. What the mini-game does at zero
-// joins with the mini-games.
-class MiniGameTimer : public Timer {};
+// The playing time of a mini-game, in the "00:" form. The mini-game around it listens
+// to OnCountdownEnd and stops when the count reaches zero (the mini-games sit above
+// this folder, so the timer only announces it).
+class MiniGameTimer : public Timer {
+ public:
+  Event<> OnCountdownEnd;  // raised once counting has stopped at zero
+  void StopTimer() override;
+};
 
 }  // namespace game

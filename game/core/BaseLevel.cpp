@@ -4,6 +4,7 @@ namespace game {
 
 void BaseLevel::Build() {
   if (Transform* p = LevelParent.get()) p->gameObject()->SetActive(true);
+  current_ = this;
   OnBuild.Invoke(this);
 }
 
@@ -12,6 +13,7 @@ void BaseLevel::Activate() {
 }
 
 void BaseLevel::UnLoad() {
+  if (current_.get() == this) current_ = nullptr;
   Object::Destroy(gameObject());
 }
 

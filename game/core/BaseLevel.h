@@ -20,12 +20,19 @@ class BaseLevel : public Behaviour {
   static inline Event<LevelEndStatus, int32_t> OnLevelEnd;
   static inline Event<BaseLevel*> OnBuild;
 
+  // The level built last and not yet unloaded (the level manager keeps exactly one
+  // alive), or null. Features that ask which map they are on read it.
+  static BaseLevel* Current() { return current_.get(); }
+
   virtual void Build();
   virtual void Activate();
   virtual void UnLoad();
   virtual void LevelEndComplete() {}
   virtual void LevelEndFail() {}
   void LevelEnd(LevelEndStatus status);
+
+ private:
+  static inline Ref<BaseLevel> current_;
 };
 
 // A level whose content is hidden after building and shown on activation.

@@ -11,13 +11,13 @@ enum Layer : int {
   kScoop = 9,          // the boat's scoop (trigger): trash
   kCollector = 10,     // the boat's collector body (trigger): pick-ups, bins
   kPickup = 11,        // cash and coin pick-ups
-  kBin = 12,           // garbage bins
+  kBin = 12,           // garbage bins: the collector, claws
   kInteractable = 13,  // the boat's zone collider: spots, pads, chests, zones, boosters
   kSpot = 14,
   kPlayerBody = 15,  // the boat's hull (tag "Player"): pay zones, barriers
   kPayZone = 16,
   kBarrier = 17,  // rings around locked areas: the hull and trash
-  kClaw = 18,     // a drone's claw: trash
+  kClaw = 18,     // a drone's claw: trash, bins
 };
 
 }  // namespace game

@@ -19,5 +19,7 @@ inline constexpr const char* RemoveBounds = "RemoveBounds";    // sweeps boundar
 inline constexpr const char* Booster = "Booster";              // a booster pick-up on the water
 inline constexpr const char* Wheel = "Wheel";                  // the wheel-of-fortune spot
 inline constexpr const char* Chest = "Chest";                  // a chest on the water
+inline constexpr const char* DroneZone = "DroneZone";          // a drone pad
+inline constexpr const char* MiniGame = "MiniGame";            // a mini-game entry zone
 
 }  // namespace game::Tags

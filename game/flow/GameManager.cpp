@@ -9,6 +9,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/UIManager.h"
 #include "game/services/AdManager.h"
+#include "game/shop/ShopManager.h"
 
 namespace game {
 
@@ -30,6 +31,8 @@ void GameManager::Init() {
   CurrencyManager::Instance()->Init();
   // A plain search: no ad manager is made when the scene has none.
   if (AdManager* ads = FindObjectOfType<AdManager>()) ads->Init();
+  // Before the screens: the shop's panels read its categories when they initialise.
+  if (ShopManager* shop = FindObjectOfType<ShopManager>()) shop->Init();
   UIManager::Instance()->Init();
   OnStatsLoaded(Stats);
   EndInit();

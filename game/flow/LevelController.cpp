@@ -5,6 +5,7 @@
 #include "game/boat/PlayerShip.h"
 #include "game/flow/GameManager.h"
 #include "game/map/AreaController.h"
+#include "game/map/FilthManager.h"
 #include "game/map/Progress.h"
 
 namespace game {
@@ -32,6 +33,7 @@ void LevelController::Build() {
         move->_joystick = dynamic_cast<Joystick*>(stick);
   }
   // The filth layer initialises here, after the boat.
+  if (FilthManager* filth = _filthManager.get()) filth->Init();
   BaseLevel::Build();
 }
 

@@ -8,6 +8,7 @@
 namespace game {
 
 class AreaController;
+class FilthManager;
 class PlayerShip;
 class Progress;
 
@@ -16,7 +17,7 @@ class LevelController : public BaseLevel {
  public:
   Ref<Progress> _progress;
   Ref<PlayerShip> Player;  // found at build
-  Ref<Behaviour> _filthManager;
+  Ref<FilthManager> _filthManager;
   Ref<AreaController> _areaController;
   std::vector<Ref<Transform>> MapPoints;
   std::vector<Ref<Transform>> Areas;

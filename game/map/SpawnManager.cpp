@@ -41,6 +41,7 @@ void SpawnManager::Spawn() {
   const Prefab& which = Random::value() > biggerTrashPercent ? trash : biggerTrash;
   GameObject* piece = engine::Pool::Spawn(which, at, Quaternion::Euler(0, angle, 0), transform());
   ++currentTrashOnThisArea;
+  ++spawned_;
   if (!piece) return;
   if (auto* c = piece->GetComponent<Collectible>()) c->spawnedFrom = this;
 }
@@ -58,10 +59,25 @@ Routine SpawnManager::SpawnTrashWithDelay(float time) {
     co_return;
   }
   if (currentTrashOnThisArea >= maxTrashOnThisArea) co_return;
+  co_await Replace(time);
+}
+
+Routine SpawnManager::Replace(float time) {
   ++pending_;
   co_await WaitSeconds{time};
   --pending_;
   if (currentTrashOnThisArea < maxTrashOnThisArea) Spawn();
+}
+
+void SpawnManager::OnDisable() {
+  suspended_ += pending_;
+  pending_ = 0;
+}
+
+void SpawnManager::OnEnable() {
+  const int32_t waiting = suspended_;
+  suspended_ = 0;
+  for (int32_t i = 0; i < waiting; ++i) StartCoroutine(Replace(Random::Range(8.0f, 15.0f)));
 }
 
 }  // namespace game

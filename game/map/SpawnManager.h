@@ -28,6 +28,8 @@ class SpawnManager : public Behaviour {
 
   void Init();
   void Spawn();
+  void OnEnable() override;
+  void OnDisable() override;
   // A replacement request, made by a sold piece.
   void SpawnNewTrash();
 
@@ -35,15 +37,22 @@ class SpawnManager : public Behaviour {
   int32_t killRate() const { return _killRate; }
   int32_t spawnedDuringSession() const { return spawnedDuringSession_; }
   // Replacements waiting for their delay (the dump and the soak checks).
-  int32_t pendingReplacements() const { return pending_; }
+  int32_t pendingReplacements() const { return pending_ + suspended_; }
+  // Pieces spawned since the area was built (first scatter and replacements).
+  int32_t spawned() const { return spawned_; }
 
  private:
   Routine SpawnTrashWithDelay(float time);
+  Routine Replace(float time);
   Vector3 originPoint{0, 0, 0};
   int32_t spawnedDuringSession_ = 0;
   int32_t _minTrashOnThisArea = 30;
   int32_t _killRate = 3;
   int32_t pending_ = 0;
+  int32_t spawned_ = 0;
+  // Replacements whose routines a deactivation stopped (the main scene switched off for
+  // a mini-game); they wait again when the spawner is back.
+  int32_t suspended_ = 0;
 };
 
 }  // namespace game

@@ -6,10 +6,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTweens.h"
 #include "game/boat/PlayerShip.h"
+#include "game/boosters/TimerUI.h"
 #include "game/core/BaseLevel.h"
 #include "game/core/MapData.h"
+#include "game/drones/Rent.h"
 #include "game/flow/LevelManager.h"
 #include "game/map/MapManager.h"
+#include "game/quests/DailyQuestPanel.h"
 #include "game/services/AdManager.h"
 
 namespace game {
@@ -38,10 +41,13 @@ void GameUI::OnDestroy() {
 
 void GameUI::OnInit() {
   if (MapManager* m = mapManager.get()) m->Init();
+  if (game::DailyQuestPanel* q = dailyQuestPanel.get()) q->Init();
   widthRatio =
       static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
   canvasGroup->set_alpha(0.0f);
   Listen(LevelManager::Instance()->LevelLoaded, [this](BaseLevel* l) { OnLevelLoaded(l); });
+  rent = GetComponentInChildren<Rent>(true);
+  if (Rent* r = rent.get(); r && timerUI) r->_droneTimer = timerUI->droneTimer;
   buildConnection_.Disconnect();
   buildConnection_ = BaseLevel::OnBuild.Connect([this](BaseLevel* l) { OnBuild(l); });
 }

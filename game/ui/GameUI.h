@@ -14,8 +14,12 @@ class Camera;
 namespace game {
 
 class BaseLevel;
+class DailyQuestPanel;
 class Joystick;
 class MapManager;
+class SwipeIndicator;
+class TapIndicator;
+class Rent;
 class TimerUI;
 class UIMoneySpawner;
 
@@ -33,7 +37,9 @@ class GameUI : public BaseUI {
   Ref<engine::Camera> gameCamera;
   Ref<engine::Image> progressBarFillImage;
   Ref<engine::CanvasGroup> canvasGroup;
-  Ref<UIPanel> tutorialPanel;  // optional
+  Ref<UIPanel> tutorialPanel;          // optional
+  Ref<SwipeIndicator> swipeIndicator;  // the first play's steering hint
+  Ref<TapIndicator> tapIndicator;
   float scaleFactor = 1.0f;
   Tween canvasGroupFadeInTween;
   Ref<UIMoneySpawner> uIMoneySpawner;
@@ -44,7 +50,9 @@ class GameUI : public BaseUI {
   Ref<Transform> _minute;  // the compass needle
   Ref<GameObject> mapUIButton;
   Ref<GameObject> WheelOfFortunePanel;
-  Ref<TimerUI> timerUI;  // the timers strip; the booster manager holds it too
+  Ref<TimerUI> timerUI;                        // the timers strip; the booster manager holds it too
+  Ref<game::DailyQuestPanel> dailyQuestPanel;  // initialised with the HUD
+  Ref<Rent> rent;  // the drone rental, found among the screen's widgets at init
 
   float ScaleFactor() const { return scaleFactor; }
 

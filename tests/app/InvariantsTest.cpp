@@ -31,7 +31,11 @@
 #include "game/core/CurrencyManager.h"
 #include "game/core/Save.h"
 #include "game/core/SaveLoadManager.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/LevelManager.h"
+#include "game/map/Animals.h"
 #include "game/map/Collectible.h"
+#include "game/map/FilthManager.h"
 #include "game/map/SpawnManager.h"
 
 namespace app::test {
@@ -620,6 +624,68 @@ TEST_F(InvariantsTest, BoosterRulesHoldAndEachBreachIsReported) {
       EXPECT_THAT(seen, IsEmpty());
   }
   EXPECT_EQ(hold->trashCanSize, 16);  // the table's value at rank 2, set by the upgrade
+}
+
+// The stain follows the map model and each animal is spotted once: a block painted over
+// a clean area, a dirty area's block wiped, the stain faded out over a dirty area and a
+// second spotting are each reported.
+TEST_F(InvariantsTest, FilthAndAnimalRulesHoldAndEachBreachIsReported) {
+  Start(PlayScript("[0, 1]", 2.5, 12.0), MapZeroPlayer());
+  ASSERT_THAT(PlayUntil(14.0), IsEmpty());
+  game::LevelManager* lm = game::LevelManager::Registered();
+  auto* level = lm ? dynamic_cast<game::LevelController*>(lm->CurrentLevel.get()) : nullptr;
+  ASSERT_NE(level, nullptr);
+  game::FilthManager* filth = level->_filthManager.get();
+  ASSERT_NE(filth, nullptr);
+  ASSERT_TRUE(filth->Painted(1)) << "area 1 is open and dirty";
+  const std::vector<engine::Color> disc = filth->_filtyMask->GetPixels(335, 394, 140, 140);
+  using Report = std::optional<Matcher<std::string>>;
+  auto clean = [] { return Report(); };
+  auto says = [](const std::string& text) { return Report(StrEq(text)); };
+  const std::vector<BoosterStep> steps = {
+      {"a stain over locked area 2",
+       [&] {
+         filth->_filtyMask->SetPixels(474, 394, 140, 140, disc);
+         return says("filth: area 2 of map 0 is painted but not dirty");
+       }},
+      {"area 2 clean again, area 1 wiped",
+       [&] {
+         filth->_filtyMask->SetPixels(474, 394, 140, 140,
+                                      std::vector<engine::Color>(140 * 140, engine::Color::black));
+         filth->_filtyMask->SetPixels(335, 394, 140, 140,
+                                      std::vector<engine::Color>(140 * 140, engine::Color::black));
+         return says("filth: area 1 of map 0 is not painted but open and dirty");
+       }},
+      {"area 1 painted again",
+       [&] {
+         filth->_filtyMask->SetPixels(335, 394, 140, 140, disc);
+         return clean();
+       }},
+      {"the stain faded out over it",
+       [&] {
+         filth->waterMaterial->SetFloat("_Fade", 0.0f);
+         return says("filth: map 0 has a dirty area but the stain is faded out");
+       }},
+      {"the stain back",
+       [&] {
+         filth->waterMaterial->SetFloat("_Fade", 1.0f);
+         return clean();
+       }},
+      {"a spotting with no animal newly seen",
+       [&] {
+         game::Critter::OnSeenAnimal.Invoke();
+         return says("animals: 1 spotted but 0 newly seen");
+       }},
+  };
+  for (const BoosterStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    const Report report = step.apply();
+    const std::vector<std::string> seen = PlayFrames(2);
+    if (report)
+      EXPECT_THAT(seen, Contains(*report));
+    else
+      EXPECT_THAT(seen, IsEmpty());
+  }
 }
 
 }  // namespace

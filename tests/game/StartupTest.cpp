@@ -142,17 +142,23 @@ TEST_F(StartupTest, TheLookupMakesAnObjectNamedAfterTheTypeAndTheFirstInstanceWi
 
 TEST_F(StartupTest, AreaBookkeepingSetsMapBitsAndSavesButNotOnTheTutorialMap) {
   Boot();
+  // The start-up writes the file already (the daily quests' first draw): count the
+  // writes the bookkeeping makes.
+  int writes = 0;
+  engine::Connection counting =
+      SaveLoadManager::OnSaveWritten.Connect([&](const Save&, bool) { ++writes; });
   MapData::mapId = -1;
   LevelManager::Instance()->AreaCleared(2);
   LevelManager::Instance()->AreaUnlocked(2);
   EXPECT_EQ(MapData::area_cleared_bitmask, 0);
   EXPECT_EQ(MapData::area_unlocked_bitmask, 0x01010101);
-  EXPECT_FALSE(SaveLoadManager::Exists());
+  EXPECT_EQ(writes, 0);
   MapData::mapId = 1;
   LevelManager::Instance()->AreaCleared(2);
   LevelManager::Instance()->AreaUnlocked(2);
   EXPECT_EQ(MapData::area_cleared_bitmask, 1 << 9);
   EXPECT_EQ(MapData::area_unlocked_bitmask, 0x01010101 | (1 << 10));
+  EXPECT_EQ(writes, 2);
   EXPECT_TRUE(SaveLoadManager::Exists());
   MapData::mapId = 3;
   LevelManager::Instance()->AreaUnlocked(7);  // bit 31, the sign bit, is a flag like any

@@ -51,12 +51,28 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture2D>& texture) {
   if (!same || e.version != texture->version()) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    if (same && e.width == texture->width() && e.height == texture->height()) {
+    Texture2D::Region changed;
+    const bool resident = same && e.width == texture->width() && e.height == texture->height();
+    if (resident && texture->ChangedSince(e.version, changed)) {
+      // Only the rectangle written since this copy's version: a painted block of a large
+      // mask costs its own pixels, not the whole image.
+      if (!changed.empty()) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, texture->width());
+        const Color32* first =
+            texture->data() + static_cast<std::size_t>(changed.y) * texture->width() + changed.x;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, changed.x, changed.y, changed.w, changed.h, GL_RGBA,
+                        GL_UNSIGNED_BYTE, first);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        uploadedPixels_ += static_cast<uint64_t>(changed.w) * static_cast<uint64_t>(changed.h);
+      }
+    } else if (resident) {
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width(), texture->height(), GL_RGBA,
                       GL_UNSIGNED_BYTE, texture->data());
+      uploadedPixels_ += static_cast<uint64_t>(texture->width()) * texture->height();
     } else {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, texture->data());
+      uploadedPixels_ += static_cast<uint64_t>(texture->width()) * texture->height();
     }
     e.texture = texture;
     e.version = texture->version();

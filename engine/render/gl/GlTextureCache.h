@@ -30,6 +30,9 @@ class GlTextureCache {
   std::size_t size() const { return textures_.size(); }
   // Uploads so far (first ones and re-uploads), for tests of the version tracking.
   uint64_t uploadCount() const { return uploads_; }
+  // Pixels sent so far: a re-upload sends only the rectangle changed since the copy on
+  // the GPU (Texture2D::ChangedSince), or the whole image when that is unknown.
+  uint64_t uploadedPixels() const { return uploadedPixels_; }
 
  private:
   struct Entry {
@@ -46,6 +49,7 @@ class GlTextureCache {
   GLuint white_ = 0;
   uint64_t frame_ = 1;
   uint64_t uploads_ = 0;
+  uint64_t uploadedPixels_ = 0;
 };
 
 }  // namespace engine::gl

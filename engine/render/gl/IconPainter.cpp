@@ -57,6 +57,20 @@ void Speaker(const Pen& p) {
   p.Poly({{0.26f, 0.36f}, {0.52f, 0.14f}, {0.52f, 0.86f}, {0.26f, 0.64f}}, kWhite);
 }
 
+// A hand with its index finger up; `press` lowers it a little, as on a screen.
+void PointingHand(const Pen& p, bool press) {
+  const ImU32 skin = Rgb(255, 224, 189), line = Rgb(150, 110, 80);
+  const float lift = press ? 0.06f : 0.0f;
+  p.Rect(0.38f, 0.10f + lift, 0.54f, 0.60f, skin, 0.08f);                          // index finger
+  p.Rect(0.30f, 0.44f, 0.80f, 0.90f, skin, 0.12f);                                 // palm and fist
+  p.Rect(0.54f, 0.42f, 0.66f, 0.62f, skin, 0.06f);                                 // middle knuckle
+  p.Rect(0.66f, 0.45f, 0.78f, 0.64f, skin, 0.06f);                                 // ring knuckle
+  p.Poly({{0.30f, 0.56f}, {0.18f, 0.46f}, {0.14f, 0.52f}, {0.28f, 0.72f}}, skin);  // thumb
+  p.Line(0.54f, 0.52f, 0.54f, 0.62f, line, 0.02f);
+  p.Line(0.66f, 0.54f, 0.66f, 0.64f, line, 0.02f);
+  p.Rect(0.41f, 0.13f + lift, 0.51f, 0.20f + lift, Rgb(255, 240, 225), 0.03f);  // nail
+}
+
 void Phone(const Pen& p) {
   p.list.AddRect(p.P(0.32f, 0.12f), p.P(0.68f, 0.88f), p.C(kWhite), p.L(0.07f), 0, p.L(0.07f));
   p.Rect(0.44f, 0.76f, 0.56f, 0.80f, kWhite, 0.02f);
@@ -82,6 +96,11 @@ std::optional<Icon> IconFromName(std::string_view name) {
       {"vibration_on", Icon::VibrationOn},
       {"vibration_off", Icon::VibrationOff},
       {"circle", Icon::Circle},
+      {"check", Icon::Check},
+      {"scroll", Icon::Scroll},
+      {"hand", Icon::Hand},
+      {"hand_press", Icon::HandPress},
+      {"drone", Icon::Drone},
   };
   for (const Named& n : kNames)
     if (name == n.name) return n.icon;
@@ -183,6 +202,40 @@ void DrawIcon(ImDrawList& list, Icon icon, ImVec2 min, ImVec2 max, ImU32 tint) {
     case Icon::VibrationOff:
       Phone(p);
       p.Line(0.16f, 0.16f, 0.84f, 0.84f, kWhite, 0.08f);
+      break;
+    case Icon::Check:
+      p.Line(0.14f, 0.52f, 0.40f, 0.78f, kWhite, 0.14f);
+      p.Line(0.40f, 0.78f, 0.88f, 0.24f, kWhite, 0.14f);
+      p.Circle(0.40f, 0.78f, 0.07f, kWhite);
+      break;
+    case Icon::Hand:
+      PointingHand(p, false);
+      break;
+    case Icon::HandPress:
+      p.Ring(0.46f, 0.14f, 0.10f, Rgb(255, 255, 255, 200), 0.025f);
+      PointingHand(p, true);
+      break;
+    case Icon::Scroll: {
+      const ImU32 paper = Rgb(240, 224, 178), edge = Rgb(196, 160, 96), ink = Rgb(110, 84, 50);
+      p.Rect(0.18f, 0.10f, 0.82f, 0.90f, paper, 0.05f);
+      p.Rect(0.12f, 0.06f, 0.88f, 0.16f, edge, 0.05f);
+      p.Rect(0.12f, 0.84f, 0.88f, 0.94f, edge, 0.05f);
+      for (float y : {0.32f, 0.48f, 0.64f}) p.Line(0.42f, y, 0.72f, y, ink, 0.05f);
+      p.Line(0.26f, 0.33f, 0.31f, 0.38f, Rgb(46, 150, 66), 0.05f);
+      p.Line(0.31f, 0.38f, 0.37f, 0.26f, Rgb(46, 150, 66), 0.05f);
+      p.Circle(0.31f, 0.48f, 0.035f, ink);
+      p.Circle(0.31f, 0.64f, 0.035f, ink);
+      break;
+    }
+    case Icon::Drone:
+      p.Line(0.24f, 0.24f, 0.76f, 0.76f, kWhite, 0.09f);
+      p.Line(0.76f, 0.24f, 0.24f, 0.76f, kWhite, 0.09f);
+      for (float x : {0.22f, 0.78f})
+        for (float y : {0.22f, 0.78f}) {
+          p.Ring(x, y, 0.15f, kWhite, 0.05f);
+          p.Circle(x, y, 0.05f, kWhite);
+        }
+      p.Rect(0.36f, 0.36f, 0.64f, 0.64f, kWhite, 0.06f);
       break;
   }
 }

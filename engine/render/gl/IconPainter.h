@@ -24,11 +24,17 @@ enum class Icon {
   SoundOff,
   VibrationOn,
   VibrationOff,
-  Circle,  // a white disc with a rim, tinted by the image colour (the joystick)
+  Circle,     // a white disc with a rim, tinted by the image colour (the joystick)
+  Check,      // a white tick
+  Scroll,     // a parchment list with a tick: the daily quests
+  Hand,       // a hand pointing up with its index finger
+  HandPress,  // the same hand pressing, with a ripple at the fingertip
+  Drone,      // a quadcopter seen from above, in white (tinted by the image colour)
 };
 
 // "cash", "coin", "diamond", "lock", "arrow", "gear", "map", "play", "sound_on",
-// "sound_off", "vibration_on", "vibration_off", "circle"; empty for any other name.
+// "sound_off", "vibration_on", "vibration_off", "circle", "check", "scroll", "hand",
+// "hand_press", "drone"; empty for any other name.
 std::optional<Icon> IconFromName(std::string_view name);
 
 // Draws the icon centred in the largest square inside min..max (y down), with every

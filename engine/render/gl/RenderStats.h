@@ -10,6 +10,8 @@ struct RenderStats {
   int particles = 0;
   int labels = 0;   // world labels drawn
   int widgets = 0;  // widget graphics drawn
+  // Texture pixels the scene's materials sent to the GPU.
+  long long scenePixelsUploaded = 0;
 };
 
 }  // namespace engine

@@ -182,6 +182,15 @@ void SceneRenderer::SetMaterial(Kind kind, const Material& m, float time) {
     bool world = false;
     float rect[4] = {0, 0, 1, 1};
     const auto& f = m.floats();
+    const auto& cs = m.colors();
+    if (cs.count(water::kMaskU) && cs.count(water::kMaskV)) {
+      const Color u = cs.find(water::kMaskU)->second, v = cs.find(water::kMaskV)->second;
+      glUniform3f(p.Uniform("uMaskU"), u.r, u.g, u.b);
+      glUniform3f(p.Uniform("uMaskV"), v.r, v.g, v.b);
+      glUniform1i(p.Uniform("uMaskWorld"), 2);
+      glUniform4fv(p.Uniform("uMaskRect"), 1, rect);
+      return;
+    }
     if (f.count(water::kMaskMinX) && f.count(water::kMaskMinZ) && f.count(water::kMaskSizeX) &&
         f.count(water::kMaskSizeZ)) {
       rect[0] = f.find(water::kMaskMinX)->second, rect[1] = f.find(water::kMaskMinZ)->second;
@@ -212,6 +221,7 @@ void SceneRenderer::SetMaterial(Kind kind, const Material& m, float time) {
 
 void SceneRenderer::DrawCamera(const Camera& camera, float time, RenderStats& stats) {
   time_ = time;
+  const uint64_t uploadedBefore = textures_.uploadedPixels();
   std::vector<Draw> opaque, blended;
   const Matrix4x4 view = camera.worldToCameraMatrix();
   for (const RenderWorld::DrawItem& item : RenderWorld::CollectDrawItems(&camera)) {
@@ -272,6 +282,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, float time, RenderStats& st
   glDepthMask(GL_FALSE);
   DrawBatches(blended, true, stats);
   DrawParticles(camera, stats);
+  stats.scenePixelsUploaded += static_cast<long long>(textures_.uploadedPixels() - uploadedBefore);
 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

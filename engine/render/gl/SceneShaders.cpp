@@ -110,6 +110,8 @@ uniform float uTime;
 uniform int uHasMask;
 uniform int uMaskWorld;
 uniform vec4 uMaskRect;
+uniform vec3 uMaskU;
+uniform vec3 uMaskV;
 uniform sampler2D uMask;
 out vec4 fragColor;
 void main() {
@@ -128,7 +130,9 @@ void main() {
 
   float dirt = 0.0;
   if (uHasMask != 0) {
-    vec2 uv = uMaskWorld != 0 ? (p - uMaskRect.xy) / uMaskRect.zw : vUv;
+    vec2 uv = vUv;
+    if (uMaskWorld == 1) uv = (p - uMaskRect.xy) / uMaskRect.zw;
+    if (uMaskWorld == 2) uv = vec2(dot(uMaskU, vec3(p, 1.0)), dot(uMaskV, vec3(p, 1.0)));
     if (all(greaterThanEqual(uv, vec2(0.0))) && all(lessThanEqual(uv, vec2(1.0))))
       dirt = clamp(texture(uMask, uv).r * uFade, 0.0, 1.0) * uDirtColor.a;
   }

@@ -13,7 +13,12 @@
 //   _Fade         float   multiplies the mask, so a cleaned area can fade out. = 1
 //   _WaveStrength float   how far the swells tilt the surface; 0 is flat. = 0.08
 //
-// Where the mask lies, either four floats (they win when all are set)
+// Where the mask lies: an affine map from world (x, z) to the mask's uv, as two colours
+// used as rows (they win over the others when both are set)
+//   _MaskU  (r, g, b) with u = r * x + g * z + b
+//   _MaskV  (r, g, b) with v = r * x + g * z + b
+// which may turn and shear the mask against the world axes; else four floats (they win
+// when all are set)
 //   _MaskMinX, _MaskMinZ    world x and z of the mask's pixel (0, 0) corner
 //   _MaskSizeX, _MaskSizeZ  world size the whole mask covers (non-zero)
 // or one colour used as a vector
@@ -32,5 +37,7 @@ inline constexpr const char* kMaskMinZ = "_MaskMinZ";
 inline constexpr const char* kMaskSizeX = "_MaskSizeX";
 inline constexpr const char* kMaskSizeZ = "_MaskSizeZ";
 inline constexpr const char* kMaskRect = "_MaskRect";
+inline constexpr const char* kMaskU = "_MaskU";
+inline constexpr const char* kMaskV = "_MaskV";
 
 }  // namespace engine::water

@@ -251,6 +251,36 @@ TEST_F(RenderSmokeTest, MaskPixelsShowOnlyAfterApplyAndFadeScalesTheStain) {
   EXPECT_TRUE(ColorNear(At(remapped, Probe({-4.0f, 0.0f, 0.0f})), Color32(kWater)));
 }
 
+// A large mask whose writes touch one block: after its first upload each Apply sends
+// only that block, and a map turned against the world axes (the rows _MaskU, _MaskV)
+// puts the stain where the map says.
+TEST_F(RenderSmokeTest, AChangedBlockIsAllThatIsUploadedAndTheMaskMayBeTurned) {
+  MakeWater();
+  auto big = std::make_shared<Texture2D>(512, 512);
+  big->wrapMode = TextureWrapMode::Clamp;
+  big->filterMode = FilterMode::Point;
+  water->SetTexture(water::kMaskTex, big);
+  // A quarter turn: u grows towards -z, v towards +x, over the 30 x 30 plane.
+  water->SetColor(water::kMaskU, Color(0.0f, -1.0f / 30.0f, 0.5f, 0.0f));
+  water->SetColor(water::kMaskV, Color(1.0f / 30.0f, 0.0f, 0.5f, 0.0f));
+  RunFrames(1);
+  RenderAndReadPng("first.png");
+  EXPECT_EQ(shot.stats().scenePixelsUploaded, 512 * 512) << "the first upload sends it all";
+  RenderAndReadPng("same.png");
+  EXPECT_EQ(shot.stats().scenePixelsUploaded, 0);
+
+  // Mask pixels u 320..351, v 160..191: world x = (v / 512 - 0.5) * 30, z = -(u / 512 -
+  // 0.5) * 30, so around x = -4.1, z = -4.7.
+  big->SetPixels(320, 160, 32, 32, std::vector<Color>(32 * 32, Color::white));
+  big->Apply();
+  const PixelImage png = RenderAndReadPng("block.png");
+  EXPECT_EQ(shot.stats().scenePixelsUploaded, 32 * 32);
+  const float x = (176.0f / 512.0f - 0.5f) * 30.0f, z = -(336.0f / 512.0f - 0.5f) * 30.0f;
+  EXPECT_TRUE(ColorNear(At(png, Probe({x, 0.0f, z})), Color32(kDirt)));
+  EXPECT_TRUE(ColorNear(At(png, Probe({-z, 0.0f, x})), Color32(kWater)))
+      << "unturned, the stain would be here";
+}
+
 TEST_F(RenderSmokeTest, CamerasDrawIntoTheirRectsInDepthOrder) {
   camera->rect = Rect(0.0f, 0.0f, 0.5f, 1.0f);
   camera->backgroundColor = Color(1.0f, 0.0f, 0.0f, 1.0f);

@@ -143,8 +143,10 @@ TEST(UiColorTest, MultiplyingColoursWorksPerChannel) {
 }
 
 TEST_F(UiDrawListTest, EveryIconNameDrawsInsideItsSquare) {
-  const char* names[] = {"cash", "coin", "diamond",  "lock",      "arrow",        "gear",
-                         "map",  "play", "sound_on", "sound_off", "vibration_on", "vibration_off"};
+  const char* names[] = {"cash",         "coin",          "diamond", "lock",     "arrow",
+                         "gear",         "map",           "play",    "sound_on", "sound_off",
+                         "vibration_on", "vibration_off", "check",   "scroll",   "hand",
+                         "hand_press",   "drone"};
   for (const char* name : names) {
     const std::optional<gl::Icon> icon = gl::IconFromName(name);
     ASSERT_TRUE(icon.has_value()) << name;

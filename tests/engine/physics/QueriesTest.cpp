@@ -137,6 +137,48 @@ TEST_F(Queries, BoundsFollowTheTransform) {
   EXPECT_NEAR(b.extents.z, 1.0f, 1e-5f);
 }
 
+// A body that cannot be found or paired while it rides along (detection off, or its
+// colliders off) is found where it is, not where it was, once it can be again.
+TEST_F(Queries, ABodyMovedWhileItCouldNotBeFoundIsFoundWhereItIsAfterwards) {
+  for (const bool viaDetect : {true, false}) {
+    SCOPED_TRACE(viaDetect ? "detectCollisions" : "collider enabled");
+    GameObject* go = MakeBox("Piece", {0, 0, 5});
+    Rigidbody* rb = AddPinnedBody(go, true);
+    auto* box = go->GetComponent<BoxCollider>();
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
+    if (viaDetect)
+      rb->set_detectCollisions(false);
+    else
+      box->set_enabled(false);
+    for (int i = 1; i <= 10; ++i) {
+      go->transform()->set_position({3.0f * static_cast<float>(i), 0, 5});
+      Step();
+    }
+    EXPECT_FALSE(Physics::Raycast(Ray({30, 0, 0}, {0, 0, 1}), hit));
+    if (viaDetect)
+      rb->set_detectCollisions(true);
+    else
+      box->set_enabled(true);
+    Step();
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
+    ASSERT_TRUE(Physics::Raycast(Ray({30, 0, 0}, {0, 0, 1}), hit));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_EQ(Physics::OverlapSphere({30, 0, 5}, 0.1f), std::vector<Collider*>{box});
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, 0.1f).empty());
+    // A trigger where it is now sees it come in.
+    GameObject* gate = MakeBox("Gate", {30, 0, 5}, {2, 2, 2}, true);
+    auto* log = gate->AddComponent<ContactLog>();
+    Step();
+    ASSERT_FALSE(log->entries.empty());
+    EXPECT_EQ(log->entries.front(), "TriggerEnter(Piece)");
+    Object::DestroyImmediate(gate);
+    Object::DestroyImmediate(go);
+    Step();
+  }
+}
+
 TEST_F(Queries, BadInputIsReported) {
   int errors = 0;
   Connection c = Debug::OnMessage().Connect([&](const LogEntry& e) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "RenderFixture.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
@@ -57,6 +59,43 @@ TEST_F(MaterialTest, NamedPropertiesAndTheColourShortcut) {
   EXPECT_EQ(m.GetColor("_Missing"), Color::black);
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_NE(problems[0].find("_Missing"), std::string::npos);
+}
+
+// What a backend holding an older copy must send again: the union of the writes of
+// every Apply since, or the whole image once the history no longer reaches back.
+TEST(Texture2DTest, EachApplyRemembersTheRectangleItsWritesTouched) {
+  Texture2D tex(64, 32);
+  const uint64_t v0 = tex.version();
+  Texture2D::Region r;
+  ASSERT_TRUE(tex.ChangedSince(v0, r));
+  EXPECT_TRUE(r.empty());
+
+  tex.SetPixels(10, 4, 3, 2, std::vector<Color>(6, Color::white));
+  tex.Apply();
+  ASSERT_TRUE(tex.ChangedSince(v0, r));
+  EXPECT_EQ((std::array<int, 4>{r.x, r.y, r.w, r.h}), (std::array<int, 4>{10, 4, 3, 2}));
+  const uint64_t v1 = tex.version();
+
+  tex.SetPixel(-1, 40, Color::red);  // wraps to (63, 8)
+  tex.Apply();
+  tex.Apply();  // nothing written: adds nothing
+  ASSERT_TRUE(tex.ChangedSince(v1, r));
+  EXPECT_EQ((std::array<int, 4>{r.x, r.y, r.w, r.h}), (std::array<int, 4>{63, 8, 1, 1}));
+  ASSERT_TRUE(tex.ChangedSince(v0, r));
+  EXPECT_EQ((std::array<int, 4>{r.x, r.y, r.w, r.h}), (std::array<int, 4>{10, 4, 54, 5}));
+  ASSERT_TRUE(tex.ChangedSince(tex.version(), r));
+  EXPECT_TRUE(r.empty());
+
+  tex.SetPixels32(std::vector<Color32>(64 * 32));
+  tex.Apply();
+  ASSERT_TRUE(tex.ChangedSince(tex.version() - 1, r));
+  EXPECT_EQ((std::array<int, 4>{r.x, r.y, r.w, r.h}), (std::array<int, 4>{0, 0, 64, 32}));
+
+  const uint64_t old = tex.version();
+  for (std::size_t i = 0; i <= Texture2D::kHistory; ++i) tex.Apply();
+  EXPECT_FALSE(tex.ChangedSince(old, r)) << "older than the history: send it all";
+  EXPECT_FALSE(tex.ChangedSince(0, r)) << "never uploaded";
+  EXPECT_FALSE(tex.ChangedSince(tex.version() + 1, r)) << "a version from the future";
 }
 
 TEST(Texture2DTest, BlocksAreAddressedFromTheLowerLeft) {

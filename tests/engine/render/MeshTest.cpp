@@ -62,6 +62,41 @@ TEST(MeshTest, CustomMeshesCheckTheirInput) {
 
 using MeshRendererTest = RenderTest;
 
+// The world box is the smallest box around the eight transformed corners of the mesh's
+// box, whatever the rotation, scale and offset of the mesh.
+TEST_F(MeshRendererTest, WorldBoundsAreTheBoxAroundTheTransformedCorners) {
+  struct Case {
+    Vector3 position, euler, scale;
+  };
+  MeshRenderer* r = MakeBox("Box", {0, 0, 0});
+  r->set_mesh(Mesh::Custom(
+      {{1, 2, 3}, {2, 2, 3}, {1, 4, 3}, {1, 2, 6}, {2, 4, 6}, {1, 4, 6}}));  // off the origin
+  GameObject* parent = GameObject::Create("Parent");
+  r->transform()->SetParent(parent->transform());
+  parent->transform()->set_rotation(Quaternion::Euler(10, 20, 30));
+  for (const Case& c :
+       {Case{{0, 0, 0}, {0, 0, 0}, {1, 1, 1}}, Case{{5, -2, 7}, {0, 45, 0}, {1, 1, 1}},
+        Case{{-3, 1, 0}, {30, 60, 90}, {2, 0.5f, 3}}, Case{{0, 0, 0}, {0, 180, 0}, {-1, 1, 1}}}) {
+    r->transform()->set_localPosition(c.position);
+    r->transform()->set_localRotation(Quaternion::Euler(c.euler));
+    r->transform()->set_localScale(c.scale);
+    const Bounds local = r->localBounds();
+    const Matrix4x4 m = r->transform()->localToWorldMatrix();
+    Vector3 lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
+    for (int i = 0; i < 8; ++i) {
+      const Vector3 corner = local.center + Vector3(i & 1 ? local.extents.x : -local.extents.x,
+                                                    i & 2 ? local.extents.y : -local.extents.y,
+                                                    i & 4 ? local.extents.z : -local.extents.z);
+      const Vector3 w = m.MultiplyPoint3x4(corner);
+      lo = Vector3::Min(lo, w);
+      hi = Vector3::Max(hi, w);
+    }
+    const Bounds b = r->bounds();
+    EXPECT_TRUE(Near(b.min(), lo, 1e-4f)) << c.euler.x << " " << c.euler.y;
+    EXPECT_TRUE(Near(b.max(), hi, 1e-4f)) << c.euler.x << " " << c.euler.y;
+  }
+}
+
 TEST_F(MeshRendererTest, WorldBoundsFollowTheTransformAndBlendShapesAreNamedSlots) {
   MeshRenderer* r = MakeBox("Box", {1, 2, 3});
   r->transform()->set_localScale({2, 1, 1});

@@ -153,5 +153,27 @@ TEST_F(VisibilityTest, HooksComeBackOnceAfterEitherKindOfReset) {
   }
 }
 
+// The registry keeps creation order through removals in any order, and tearing a
+// big scene down costs a few entries of work per renderer, not a search each.
+TEST_F(VisibilityTest, RegistryKeepsCreationOrderAndTearsDownInLinearWork) {
+  std::vector<MeshRenderer*> made;
+  for (int i = 0; i < 6; ++i) made.push_back(MakeBox("R" + std::to_string(i), {0, 0, 10}));
+  Object::DestroyImmediate(made[0]->gameObject());  // oldest
+  Object::DestroyImmediate(made[5]->gameObject());  // newest
+  Object::DestroyImmediate(made[2]->gameObject());  // in between
+  EXPECT_EQ(RenderWorld::All<MeshRenderer>(),
+            (std::vector<MeshRenderer*>{made[1], made[3], made[4]}));
+  MeshRenderer* later = MakeBox("Later", {0, 0, 10});
+  EXPECT_EQ(RenderWorld::All<MeshRenderer>(),
+            (std::vector<MeshRenderer*>{made[1], made[3], made[4], later}));
+
+  constexpr std::size_t kRenderers = 3000;
+  for (std::size_t i = 0; i < kRenderers; ++i) MakeBox("Crowd", {0, 0, 10});
+  const std::size_t before = RenderWorld::registryWork();
+  World::Get().Reset();  // frees the oldest objects first
+  EXPECT_TRUE(RenderWorld::All<MeshRenderer>().empty());
+  EXPECT_LE(RenderWorld::registryWork() - before, 3 * kRenderers);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -6,6 +6,7 @@
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ComponentKind.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -58,6 +59,40 @@ TEST(UIEventTest, ListenersRunInOrderAndRemoveAllKeepsTheSceneWiring) {
   EXPECT_EQ(onClick.listenerCount(), 1);
   EXPECT_EQ(onClick.GetPersistentEventCount(), 1);
   EXPECT_EQ(onClick.AddListener(nullptr), 0u);
+}
+
+// A widget made from a type of the game's own is still drawn, hit and laid out.
+struct TintedImage : Image {};
+struct FitterOfOurOwn : ContentSizeFitter {};
+
+// The UI passes sort components by what they are once per type.
+TEST_F(UiTest, ComponentKindsFollowTheDynamicType) {
+  using namespace detail;
+  Canvas* canvas = MakeCanvas();
+  RectTransform* rect = MakeRect("Panel", canvas->transform(), {500, 500}, {400, 400});
+  GameObject* go = rect->gameObject();
+  GameObject* plain = GameObject::Create("Plain");
+  struct Case {
+    const char* name;
+    const Component* component;
+    uint8_t kind;
+  };
+  for (int round = 0; round < 2; ++round) {  // the second round answers from the cache
+    const Case cases[] = {
+        {"rect transform", rect, kRectTransformKind},
+        {"plain transform", plain->transform(), 0},
+        {"image", MakeImage("Image", rect, {500, 500}, {10, 10}), kGraphicKind | kBehaviourKind},
+        {"derived image", go->AddComponent<TintedImage>(), kGraphicKind | kBehaviourKind},
+        {"group", go->AddComponent<CanvasGroup>(), kCanvasGroupKind | kBehaviourKind},
+        {"mask", go->AddComponent<RectMask2D>(), kRectMaskKind | kBehaviourKind},
+        {"grid", go->AddComponent<GridLayoutGroup>(), kLayoutControllerKind | kBehaviourKind},
+        {"derived fitter", go->AddComponent<FitterOfOurOwn>(),
+         kLayoutControllerKind | kBehaviourKind},
+        {"button", go->AddComponent<Button>(), kBehaviourKind},
+        {"none", nullptr, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KindOf(c.component), c.kind) << c.name;
+  }
 }
 
 TEST_F(UiTest, GroupAlphaMultipliesDownTheSubtree) {

@@ -1,10 +1,10 @@
-#include "game/economy/Feedback.h"
+#include "game/util/FeedBackManager.h"
 
 #include "game/core/GameData.h"
 
 namespace game {
 
-void FeedHaptic(engine::HapticType type) {
+void FeedBackManager::FeedHaptic(engine::HapticType type) {
   if (gameData.VibrationMode != 1) return;
   engine::Haptics::Play(type);
 }

@@ -1,0 +1,192 @@
+#include "content/MiniGames.h"
+
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "content/Layers.h"
+#include "content/UiBuild.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/LevelLayout.h"
+#include "game/core/Tags.h"
+#include "game/minigames/MiniGames.h"
+#include "game/minigames/MinigameManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/util/Popup.h"
+
+namespace content {
+
+using namespace engine;
+using namespace palette;
+
+namespace {
+constexpr int kMiniGameKinds = 4;      // miniGameID 0 to 3
+constexpr int kEntryPrice = 10;        // coins
+constexpr float kZoneRadius = 2.5f;    // units of the ring's trigger
+constexpr float kPopupScale = 0.012f;  // world units per canvas unit
+constexpr float kPopupHeight = 4.5f;   // units above the ring
+
+std::shared_ptr<Material> Flat(Color c) {
+  auto m = std::make_shared<Material>("Lit");
+  m->set_color(c);
+  return m;
+}
+
+GameObject* Shape(const char* name, Transform* parent, MeshKind kind, Vector3 pos, Vector3 scale,
+                  const std::shared_ptr<Material>& m, Vector3 euler = {0, 0, 0}) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->transform()->set_localPosition(pos);
+  go->transform()->set_localRotation(Quaternion::Euler(euler.x, euler.y, euler.z));
+  go->transform()->set_localScale(scale);
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->set_mesh(kind);
+  r->set_sharedMaterial(m);
+  return go;
+}
+
+// The ring on the water: beads around a pale disc.
+void RingModel(Transform* zone, Color accent) {
+  static const auto disc = Flat(Color(1, 1, 1, 0.35f));
+  const auto bead = Flat(accent);
+  Shape("Disc", zone, MeshKind::Cylinder, {0, 0.03f, 0}, {kZoneRadius * 2, 0.02f, kZoneRadius * 2},
+        disc);
+  constexpr int kBeads = 16;
+  for (int i = 0; i < kBeads; ++i) {
+    const Quaternion q = Quaternion::Euler(0, 360.0f * i / kBeads, 0);
+    Shape("Bead", zone, MeshKind::Sphere, q * Vector3(0, 0.15f, kZoneRadius), Vector3::one * 0.45f,
+          bead);
+  }
+}
+
+// The claw machine's icon floating over its ring: a small cabinet with a claw.
+void ClawIcon(Transform* zone) {
+  static const auto body = Flat(Color(0.95f, 0.35f, 0.55f, 1));
+  static const auto glass = Flat(Color(0.7f, 0.9f, 1.0f, 0.6f));
+  static const auto metal = Flat(Color(0.8f, 0.8f, 0.85f, 1));
+  static const auto duck = Flat(Color(1.0f, 0.85f, 0.15f, 1));
+  GameObject* icon = GameObject::Create("Icon", zone);
+  icon->transform()->set_localPosition({0, 0.2f, 0});
+  Transform* t = icon->transform();
+  Shape("Base", t, MeshKind::Box, {0, 0.4f, 0}, {1.4f, 0.8f, 1.0f}, body);
+  Shape("Glass", t, MeshKind::Box, {0, 1.45f, 0}, {1.3f, 1.3f, 0.9f}, glass);
+  Shape("Top", t, MeshKind::Box, {0, 2.2f, 0}, {1.4f, 0.25f, 1.0f}, body);
+  Shape("Cable", t, MeshKind::Box, {0, 1.85f, 0}, {0.06f, 0.5f, 0.06f}, metal);
+  Shape("ProngL", t, MeshKind::Box, {-0.15f, 1.5f, 0}, {0.06f, 0.35f, 0.06f}, metal, {0, 0, -25});
+  Shape("ProngR", t, MeshKind::Box, {0.15f, 1.5f, 0}, {0.06f, 0.35f, 0.06f}, metal, {0, 0, 25});
+  Shape("Duck", t, MeshKind::Sphere, {0.3f, 1.0f, 0}, Vector3::one * 0.35f, duck);
+}
+
+Button* PopupButton(const char* name, Transform* panel, float x, Color c, const char* icon,
+                    const char* text) {
+  Button* b = MakeButton(name, panel, Rect::At({0.5f, 0}, {x, 90}, {220, 120}), c);
+  MakeImage("Icon", b->transform(), Rect::At({0, 0.5f}, {45, 0}, {60, 60}), kWhite, icon)
+      ->raycastTarget = false;
+  Label("Text", b->transform(), Rect::At({0.5f, 0.5f}, {25, 0}, {150, 100}), text, 48);
+  return b;
+}
+
+void BuildPopup(game::MiniGames* zone, const char* title, Color accent) {
+  GameObject* canvasGo = GameObject::CreateWith<RectTransform>("PopupCanvas", zone->transform());
+  auto* canvas = canvasGo->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::WorldSpace;
+  auto* crt = static_cast<RectTransform*>(canvasGo->transform());
+  crt->set_sizeDelta({560, 330});
+  crt->set_localPosition({0, kPopupHeight, 0});
+  crt->set_localScale(Vector3::one * kPopupScale);
+
+  GameObject* panel = MakeWidget("Popup", crt, Rect::Stretch());
+  panel->AddComponent<CanvasGroup>();
+  panel->AddComponent<game::Popup>();
+  MakeImage("Background", panel->transform(), Rect::Stretch(), kPanel);
+  MakeImage("Accent", panel->transform(), Rect::At({0.5f, 1}, {0, -12}, {560, 24}), accent);
+  Label("Title", panel->transform(), Rect::At({0.5f, 1}, {0, -80}, {520, 80}), title, 52);
+  Label("Hint", panel->transform(), Rect::At({0.5f, 1}, {0, -145}, {540, 60}), "Play for cash!",
+        36);
+  Button* coin = PopupButton("CoinButton", panel->transform(), -130, Color(0.95f, 0.7f, 0.2f, 1),
+                             "coin", std::to_string(zone->minigameCost).c_str());
+  Button* video = PopupButton("VideoButton", panel->transform(), 130, kViolet, "play", "FREE");
+  coin->onClick.AddListener([zone] { zone->PlayWithCoin(); });
+  video->onClick.AddListener([zone] { zone->PlayWithAd(); });
+  zone->coinButton = coin;
+  zone->videoButton = video;
+  zone->popupCanvas = panel;
+  panel->SetActive(false);
+}
+
+struct Kind {
+  const char* title;
+  Color accent;
+  void (*icon)(Transform*);
+};
+
+// Only the kinds whose scene this build registers get a zone.
+const Kind* KindOf(int miniGameID) {
+  static const Kind kClaw{"CLAW MACHINE", Color(0.95f, 0.35f, 0.55f, 1), ClawIcon};
+  return miniGameID == 3 ? &kClaw : nullptr;
+}
+
+// The area whose centre is nearest: the zone shows with that area.
+Transform* AreaOf(const game::LevelLayout& layout, const std::vector<GameObject*>& areaObjects,
+                  Vector3 at) {
+  Transform* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (std::size_t k = 0; k < layout.areas.size() && k < areaObjects.size(); ++k) {
+    Vector3 d = layout.areas[k].center - at;
+    d.y = 0;
+    if (d.magnitude() < bestDistance) {
+      bestDistance = d.magnitude();
+      best = areaObjects[k]->transform();
+    }
+  }
+  return best;
+}
+}  // namespace
+
+void BuildMiniGames(Transform* hud) {
+  auto* manager = GameObject::Create("MinigameManager")->AddComponent<game::MinigameManager>();
+  Image* alert = MakeImage("NotEnoughCoins", hud, Rect::At({0.5f, 0.5f}, {0, 420}, {760, 130}),
+                           Color(0.1f, 0.1f, 0.1f, 0.85f));
+  alert->raycastTarget = false;
+  Label("Text", alert->transform(), Rect::Stretch(), "Not enough coins to play!", 52);
+  alert->gameObject()->SetActive(false);
+  manager->notEnoughCoinAlertUI = alert->gameObject();
+}
+
+void BuildMiniGameZones(const game::LevelLayout& layout,
+                        const std::vector<GameObject*>& areaObjects) {
+  if (layout.tutorial) return;
+  for (int id = 0; id < kMiniGameKinds; ++id) {
+    auto spot = layout.spots.find("MiniGame" + std::to_string(id));
+    const Kind* kind = KindOf(id);
+    if (spot == layout.spots.end() || !kind ||
+        !SceneManager::IsRegistered(id + game::MinigameManager::kFirstScene))
+      continue;
+    Transform* area = AreaOf(layout, areaObjects, spot->second);
+    if (!area) continue;
+    GameObject* root = GameObject::Create("MiniGameZone" + std::to_string(id), area);
+    root->transform()->set_position(spot->second);
+    root->set_layer(kSpot);
+    root->set_tag(game::Tags::MiniGame);
+    auto* trigger = root->AddComponent<SphereCollider>();
+    trigger->set_radius(kZoneRadius);
+    trigger->set_isTrigger(true);
+    auto* zone = root->AddComponent<game::MiniGames>();
+    zone->miniGameID = id;
+    zone->minigameCost = kEntryPrice;
+    RingModel(root->transform(), kind->accent);
+    kind->icon(root->transform());
+    BuildPopup(zone, kind->title, kind->accent);
+  }
+}
+
+void RegisterMiniGameScenes() {
+  const int claw = game::MinigameManager::kFirstScene + 3;
+  SceneManager::Register(claw, game::AnalyticsManager::MiniGameName(claw), BuildClawMachineScene);
+}
+
+}  // namespace content

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace game {
+struct LevelLayout;
+}
+
+namespace content {
+
+// The mini-game manager with the HUD's not-enough-coins alert.
+void BuildMiniGames(engine::Transform* hud);
+
+// The entry zones of a level: one ring per "MiniGame<N>" spot of its file whose scene
+// is registered, each under the area it lies in, with its world-space popup.
+void BuildMiniGameZones(const game::LevelLayout& layout,
+                        const std::vector<engine::GameObject*>& areaObjects);
+
+// Registers the mini-game scenes this build has (the claw machine at index 6).
+void RegisterMiniGameScenes();
+
+// The claw machine's scene (content/ClawMachineScene.cpp).
+void BuildClawMachineScene(engine::Scene& scene);
+
+}  // namespace content
