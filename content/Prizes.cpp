@@ -5,6 +5,7 @@
 
 #include "content/Layers.h"
 #include "content/Pickups.h"
+#include "content/Shapes.h"
 #include "content/UiBuild.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/AnimationClip.h"
@@ -39,24 +40,6 @@ constexpr int kCoinChestAmount = 10;           // coins
 constexpr float kPopupScale = 0.012f;          // world units per canvas unit
 constexpr float kPopupHeight = 4.5f;           // units above the chest
 const Vector3 kChestOffset{6.0f, 0.0f, 6.0f};  // from the area's centre, clear of its bin
-
-std::shared_ptr<Material> Flat(Color c) {
-  auto m = std::make_shared<Material>("Lit");
-  m->set_color(c);
-  return m;
-}
-
-GameObject* Shape(const char* name, Transform* parent, MeshKind kind, Vector3 pos, Vector3 scale,
-                  const std::shared_ptr<Material>& m, Vector3 euler = {0, 0, 0}) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform()->set_localPosition(pos);
-  go->transform()->set_localRotation(Quaternion::Euler(euler.x, euler.y, euler.z));
-  go->transform()->set_localScale(scale);
-  auto* r = go->AddComponent<MeshRenderer>();
-  r->set_mesh(kind);
-  r->set_sharedMaterial(m);
-  return go;
-}
 
 // A ring on the water and a small wheel of eight coloured spokes on a post.
 void BuildWheelSpot(Transform* area, Vector3 world) {
