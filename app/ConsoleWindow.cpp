@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Find.h"
@@ -52,8 +53,10 @@ class ConsoleWindowView : public engine::Behaviour {
     ImGui::SetNextWindowBgAlpha(kBackgroundAlpha);
     const std::string id =
         std::string(screenConsole::kTitle) + "###" + std::to_string(screenConsole::kWindowId);
-    // The title bar is the drag strip; the body scrolls.
-    if (ImGui::Begin(id.c_str(), nullptr, ImGuiWindowFlags_NoCollapse)) {
+    // The console's title strip moves the window (ImGui's own moving is off, so the
+    // body never drags); the body scrolls.
+    if (ImGui::Begin(id.c_str(), nullptr, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove)) {
+      Drag(c);
       const float row = ImGui::GetFrameHeightWithSpacing();
       ImGui::BeginChild("##logs", ImVec2(0, -row), false, ImGuiWindowFlags_HorizontalScrollbar);
       if (c.scrollPosition != scrolled_) {
@@ -86,7 +89,25 @@ class ConsoleWindowView : public engine::Behaviour {
     ImGui::End();
   }
 
+  // A press on the title strip (titleBarRect, from the window's corner and within its
+  // width) drags the window until the button is let go.
+  void Drag(screenConsole& c) {
+    const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    const engine::Rect& t = c.titleBarRect;
+    const ImVec2 min(pos.x + t.x, pos.y + t.y);
+    const ImVec2 max(pos.x + std::min(t.x + t.width, size.x), pos.y + t.y + t.height);
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+        ImGui::IsWindowHovered(ImGuiHoveredFlags_RootAndChildWindows) &&
+        ImGui::IsMouseHoveringRect(min, max, false))
+      dragging_ = true;
+    if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) dragging_ = false;
+    if (!dragging_) return;
+    const ImVec2 d = ImGui::GetIO().MouseDelta;
+    if (d.x != 0.0f || d.y != 0.0f) ImGui::SetWindowPos(ImVec2(pos.x + d.x, pos.y + d.y));
+  }
+
   engine::Ref<screenConsole> console_;
+  bool dragging_ = false;
   float nextFind_ = 0.0f;
   engine::Rect reported_{-1, -1, -1, -1};
   engine::Vector2 scrolled_{-1, -1};

@@ -6,15 +6,8 @@
 namespace game {
 
 Color screenConsole::LogTypeColor(LogType type) {
-  switch (type) {
-    case LogType::Error:
-      return Color::red;
-    case LogType::Warning:
-      return Color::yellow;
-    case LogType::Log:
-      break;
-  }
-  return Color::white;
+  const auto it = logTypeColors.find(type);
+  return it == logTypeColors.end() ? Color::white : it->second;
 }
 
 void screenConsole::Awake() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,11 @@ class screenConsole : public Behaviour {
   Rect windowRect;  // screen pixels from the top left, taken from the screen in Awake
   Rect titleBarRect{0, 0, 10000, 20};  // the strip the window is dragged by
 
-  // Error red, warning yellow, plain message white.
-  static Color LogTypeColor(LogType type);
+  // The colour of each severity: error red, warning yellow, plain message white.
+  static inline const std::map<LogType, Color> logTypeColors{{LogType::Error, Color::red},
+                                                             {LogType::Warning, Color::yellow},
+                                                             {LogType::Log, Color::white}};
+  static Color LogTypeColor(LogType type);  // white for a severity the table lacks
 
   void Awake() override;
   void OnEnable() override;
