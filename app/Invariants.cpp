@@ -33,6 +33,7 @@
 #include "game/map/SpawnManager.h"
 #include "game/minigames/MinigameManager.h"
 #include "game/prizes/WheelOfFortune.h"
+#include "game/ui/CheatCodes.h"
 
 namespace app {
 
@@ -98,6 +99,15 @@ InvariantChecker::InvariantChecker() {
     for (std::size_t i = 0; i < kCurrencies.size(); ++i)
       expected_[i] = BalanceOf(*m, kCurrencies[i]);
   }
+  areaEmptied_ = game::CheatCodes::OnAreaEmptied.Connect([this](SpawnManager* s, int32_t had) {
+    std::erase_if(offCount_, [](const auto& e) { return !e.first; });
+    for (auto& [ref, off] : offCount_)
+      if (ref.get() == s) {
+        off += had;
+        return;
+      }
+    offCount_.emplace_back(s, had);
+  });
   transaction_ = CurrencyManager::Transaction.Connect([this](int32_t amount, CurrencyType t) {
     if (t == CurrencyType::Cash) expected_[0] += amount;
     if (t == CurrencyType::Coin) expected_[1] += amount;
@@ -292,6 +302,12 @@ void InvariantChecker::CheckHolds(bool noteHeld, std::vector<std::string>& out) 
   }
 }
 
+int32_t InvariantChecker::OffCount(const SpawnManager* s) const {
+  for (const auto& [ref, off] : offCount_)
+    if (ref.get() == s) return off;
+  return 0;
+}
+
 void InvariantChecker::CheckSpawners(std::vector<std::string>& out) {
   for (const engine::Ref<SpawnManager>& ref : spawners_) {
     const SpawnManager* s = ref.get();
@@ -304,9 +320,11 @@ void InvariantChecker::CheckSpawners(std::vector<std::string>& out) {
     if (pending < 0)
       out.push_back(
           engine::Format("spawner area {0}: {1} pending replacements", s->areaNumber, pending));
-    if (count < 0 || count > cap + pending)
-      out.push_back(engine::Format("spawner area {0}: count {1} outside 0 to cap {2} + {3} pending",
-                                   s->areaNumber, count, cap, pending));
+    const int32_t off = OffCount(s);
+    if (count + off < 0 || count > cap + pending)
+      out.push_back(
+          engine::Format("spawner area {0}: count {1} outside {2} to cap {3} + {4} pending",
+                         s->areaNumber, count, -off, cap, pending));
   }
 }
 
@@ -356,9 +374,14 @@ void InvariantChecker::CheckPoolsAndPieces(std::vector<std::string>& out) {
     if (!s) continue;
     auto it = live.find(s);
     const int32_t n = it == live.end() ? 0 : it->second;
-    if (n != s->currentTrashOnThisArea)
-      out.push_back(engine::Format("spawner area {0}: count {1} but {2} live pieces", s->areaNumber,
-                                   s->currentTrashOnThisArea, n));
+    const int32_t off = OffCount(s);
+    if (n != s->currentTrashOnThisArea + off)
+      out.push_back(
+          off == 0 ? engine::Format("spawner area {0}: count {1} but {2} live pieces",
+                                    s->areaNumber, s->currentTrashOnThisArea, n)
+                   : engine::Format("spawner area {0}: count {1} + {2} emptied by the cheat but "
+                                    "{3} live pieces",
+                                    s->areaNumber, s->currentTrashOnThisArea, off, n));
   }
 }
 

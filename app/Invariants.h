@@ -42,7 +42,10 @@ namespace app {
 //  - Spawners (all, inactive ones too): 0 <= count <= cap + pending replacements (a
 //    tutorial area's cap is its first scatter), and the count equals the area's live
 //    pieces: active, not yet sold, floating or held; the pieces an unloading hold is
-//    still handing to the bin have already left the count, and are left out.
+//    still handing to the bin have already left the count, and are left out. The cheat
+//    that empties the open areas sets their counts to 0 with the pieces still out: what
+//    it took off a count is that spawner's offset from then on (count + offset = live
+//    pieces, and count + offset >= 0).
 //  - Holds: the load equals the weights of the pieces held and never grows beyond the
 //    capacity (the end of the big-hold booster may leave a load above the capacity it
 //    restores; that load only goes down).
@@ -140,6 +143,11 @@ class InvariantChecker {
   std::array<int64_t, 2> expected_{0, 0};
   engine::Ref<game::CurrencyManager> manager_;
   bool managerSeen_ = false;
+
+  // The pieces the area cheat took off each spawner's count (CheatCodes::OnAreaEmptied).
+  std::vector<std::pair<engine::Ref<game::SpawnManager>, int32_t>> offCount_;
+  int32_t OffCount(const game::SpawnManager* s) const;
+  engine::Connection areaEmptied_;
 
   // What the last walk found.
   std::vector<engine::Ref<game::SpawnManager>> spawners_;

@@ -59,6 +59,7 @@ const char* UsageText() {
          "  --screenshot-at S       game time of the screenshot, in seconds\n"
          "  --autoplay              the autopilot plays (in the window: F9 toggles it)\n"
          "  --invariants            check the game's invariants every frame (exit 3 on a breach)\n"
+         "  --cheats                the HUD's cheat buttons and the log window (` shows it)\n"
          "  --help                  this text\n";
 }
 
@@ -113,6 +114,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.autoplay = true;
     } else if (a == "--invariants") {
       o.invariants = true;
+    } else if (a == "--cheats") {
+      o.cheats = true;
     } else if (a == "--seconds") {
       if (!number(d, 0.0, kMaxScriptSeconds, "a number of seconds")) return false;
       o.seconds = d;
