@@ -116,6 +116,7 @@ json Running(const game::MinigameManager& m) {
       hand["finished"] = h->miniGameFinished;
       hand["released"] = h->objectsReleased;
       hand["hits"] = h->hits;
+      hand["segmentsPaid"] = h->segmentsPaid;
       if (const game::ShredObject* o = h->holding())
         hand["object"] = {{"name", o->gameObject()->name()},
                           {"segments", o->segmentCount()},

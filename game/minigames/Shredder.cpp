@@ -46,6 +46,7 @@ void ShredObject::ShredSegment() {
   if (UIMoneySpawner* spawner = _uIMoneySpawner.get())
     spawner->SpawnMoneyCaller(transform(), kBillsPerSegment);
   if (!hand) return;
+  ++hand->segmentsPaid;
   if (_shrededSegmentCount == kQuitSegment) hand->canQuit = true;
   if (_shrededSegmentCount == kHitSegment) hand->canBeHit = true;
 }

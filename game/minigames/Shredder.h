@@ -100,6 +100,7 @@ class ShredHand : public Behaviour {
 
   int objectsReleased = 0;  // objects that left the hand
   int hits = 0;             // times it was hurt
+  int segmentsPaid = 0;     // segments of all its objects that paid their bills
 
   void Start() override;
   void LateUpdate() override;
