@@ -263,8 +263,8 @@ GameObject* HandLook(const char* name, Transform* hand, Color skin, bool hurt) {
     Shape("Finger", t, MeshKind::Box, {-0.45f + 0.3f * static_cast<float>(f), -0.3f, -0.45f},
           {0.22f, 0.5f, 0.2f}, flesh);
   Shape("Thumb", t, MeshKind::Box, {0.75f, -0.15f, 0}, {0.22f, 0.45f, 0.25f}, flesh, {0, 0, 25});
-  Shape("Cuff", t, MeshKind::Cylinder, {0, 0.45f, 0}, {1.0f, 0.12f, 0.8f}, cuff);
-  Shape("Sleeve", t, MeshKind::Cylinder, {0, 4.5f, 0}, {1.05f, 3.9f, 0.85f}, sleeve);
+  Shape("Cuff", t, MeshKind::Cylinder, {0, 0.45f, 0}, {0.9f, 0.12f, 0.75f}, cuff);
+  Shape("Sleeve", t, MeshKind::Cylinder, {0, 4.5f, 0}, {0.8f, 3.9f, 0.7f}, sleeve);
   if (hurt) {
     Shape("Bandage", t, MeshKind::Box, {0, 0.05f, -0.41f}, {1.32f, 0.18f, 0.02f}, cuff);
     for (int s = 0; s < 3; ++s)
