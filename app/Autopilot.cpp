@@ -337,6 +337,11 @@ bool Autopilot::ClaimQuests() {
   if (now < nextQuestLook_) return false;
   nextQuestLook_ = now + kQuestLookEvery;
   if (!claimable() || !panel->DailyQuestButton) return false;
+  // Not over an upgrade's panel: that panel would cover the quest panel's close button,
+  // and the quest panel the upgrade's button.
+  if (game::UpgradeManager* um = game::UpgradeManager::Registered())
+    for (GameObject* up : {um->pickerUI.get(), um->speedUI.get()})
+      if (up && up->activeInHierarchy()) return false;
   return Tap(panel->DailyQuestButton->gameObject());
 }
 

@@ -194,6 +194,7 @@ std::vector<std::string> InvariantChecker::CheckFrame() {
   CheckDrones(out);
   CheckMiniGame(out);
   filth_.Check(out);
+  shredder_.Check(out);
   violations_ += static_cast<long long>(out.size());
   return out;
 }

@@ -10,6 +10,7 @@
 
 #include "app/FilthCommands.h"
 #include "app/QuestCommands.h"
+#include "app/ShredderWatch.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
@@ -76,7 +77,8 @@ namespace app {
 //    count, cap and waiting replacements are those of the moment it went off; when it
 //    comes back they are the same (compared as it is switched on, before anything of
 //    it ticks). The pool and piece counts are not taken while it is off (the pieces
-//    are out, switched off with their areas).
+//    are out, switched off with their areas). The shredder's own bookkeeping: see
+//    ShredderWatch.
 //  - Save file: after every write, and every kSaveCheckFrames frames once a file is
 //    expected, save.dat decodes to the last record written; a failed write is a
 //    violation too.
@@ -203,6 +205,7 @@ class InvariantChecker {
   std::vector<std::string> mainReturn_;  // found as the main scene came back
   engine::Connection mainSwitched_;
   FilthWatch filth_;
+  ShredderWatch shredder_;
 };
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "game/minigames/MiniGame.h"
 #include "game/minigames/MiniGames.h"
 #include "game/minigames/MinigameManager.h"
+#include "game/minigames/Shredder.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace app {
@@ -99,6 +100,33 @@ json Running(const game::MinigameManager& m) {
     if (const auto* ducks = engine::FindObjectOfType<game::DuckUI>(true))
       claw["ducksLeft"] = ducks->duckCount;
     d["claw"] = claw;
+  }
+  if (const auto* shredder = dynamic_cast<const game::ShredderMiniGame*>(g)) {
+    json hand;
+    if (const game::ShredHand* h = shredder->_shredHand.get()) {
+      const engine::Vector3 at = h->transform()->localPosition();
+      hand["position"] = {at.x, at.y, at.z};
+      hand["depth"] = h->hasStartPosition() ? json(h->_startPosition.y - at.y) : json(nullptr);
+      hand["started"] = h->_started;
+      hand["hurt"] = h->_failedOnce;
+      hand["returning"] = h->_winOnce;
+      hand["canQuit"] = h->canQuit;
+      hand["quitTimer"] = h->quitTimer;
+      hand["canBeHit"] = h->canBeHit;
+      hand["finished"] = h->miniGameFinished;
+      hand["released"] = h->objectsReleased;
+      hand["hits"] = h->hits;
+      hand["segmentsPaid"] = h->segmentsPaid;
+      if (const game::ShredObject* o = h->holding())
+        hand["object"] = {{"name", o->gameObject()->name()},
+                          {"segments", o->segmentCount()},
+                          {"shredded", o->_shrededSegmentCount}};
+      else
+        hand["object"] = nullptr;
+    }
+    if (const game::HandObjectSpawner* sp = shredder->_objectSpawner.get())
+      hand["spawned"] = sp->spawned;
+    d["shredder"] = hand;
   }
   (void)m;
   return d;

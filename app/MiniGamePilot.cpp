@@ -18,6 +18,7 @@
 #include "game/minigames/MiniGame.h"
 #include "game/minigames/MiniGames.h"
 #include "game/minigames/MinigameManager.h"
+#include "game/minigames/Shredder.h"
 
 namespace app {
 
@@ -151,6 +152,10 @@ void MiniGamePilot::Play() {
       engine::InputFeed::PointerDown(at);
       engine::InputFeed::PointerUp(at);
       waitFrames_ = 2;
+      return;
+    }
+    if (auto* shredder = dynamic_cast<game::ShredderMiniGame*>(g)) {
+      PlayShredder(*shredder);
       return;
     }
     auto* machine = dynamic_cast<game::MiniGameMachine*>(g);

@@ -4,6 +4,7 @@
 
 namespace game {
 class MiniGames;
+class ShredderMiniGame;
 class PlayerShip;
 }  // namespace game
 
@@ -15,9 +16,10 @@ struct Stick;
 // when videos finish), an empty hold and an entry zone within reach, it sails into the
 // zone and presses the coin (or video) button. In the claw machine it taps to start,
 // holds the finger down while the claw is over one of the two richest boxes and lets
-// go once the duck falls; at the end panel it claims the multiplier by video when
-// videos finish and the arrow is over the middle, else waits for "No, thanks". Only
-// through the input path (taps and holds), as a player would.
+// go once the duck falls; in the shredder it pushes each object in up to its last
+// segment and lifts before the hand goes in; at the end panel it claims the multiplier by video
+// when videos finish and the arrow is over the middle, else waits for "No, thanks". Only through
+// the input path (taps and holds), as a player would.
 class MiniGamePilot {
  public:
   static constexpr int kCoinsToPlay = 40;  // coins it holds before paying for a game
@@ -36,6 +38,9 @@ class MiniGamePilot {
   enum class State { Sea, Trip, Game };
   bool Trip(Stick& stick, game::PlayerShip* ship);
   void Play();
+  // The shredder: the finger down while the hand holds an object with segments left to
+  // go in, up once the last one is in, before the hand follows it (app/ShredderPilot.cpp).
+  void PlayShredder(game::ShredderMiniGame& shredder);
   game::MiniGames* ZoneToVisit(game::PlayerShip* ship) const;
 
   bool videos_;

@@ -64,6 +64,20 @@ void ClawIcon(Transform* zone) {
   Shape("Duck", t, MeshKind::Sphere, {0.3f, 1.0f, 0}, Vector3::one * 0.35f, duck);
 }
 
+// The shredder's icon: a yellow block with a slot and a plank going in.
+void ShredderIcon(Transform* zone) {
+  static const auto body = Flat(Color(0.98f, 0.75f, 0.15f, 1));
+  static const auto dark = Flat(Color(0.12f, 0.12f, 0.14f, 1));
+  static const auto wood = Flat(Color(0.7f, 0.45f, 0.22f, 1));
+  GameObject* icon = GameObject::Create("Icon", zone);
+  icon->transform()->set_localPosition({0, 0.2f, 0});
+  Transform* t = icon->transform();
+  Shape("Base", t, MeshKind::Box, {0, 0.55f, 0}, {1.5f, 1.1f, 1.0f}, body);
+  Shape("Slot", t, MeshKind::Box, {0, 1.11f, 0}, {1.1f, 0.03f, 0.3f}, dark);
+  Shape("Stripe", t, MeshKind::Box, {0, 0.2f, -0.51f}, {1.5f, 0.15f, 0.02f}, dark);
+  Shape("Plank", t, MeshKind::Box, {0, 1.6f, 0}, {0.45f, 1.0f, 0.15f}, wood, {0, 0, 8});
+}
+
 Button* PopupButton(const char* name, Transform* panel, float x, Color c, const char* icon,
                     const char* text) {
   Button* b = MakeButton(name, panel, Rect::At({0.5f, 0}, {x, 90}, {220, 120}), c);
@@ -109,7 +123,9 @@ struct Kind {
 
 // Only the kinds whose scene this build registers get a zone.
 const Kind* KindOf(int miniGameID) {
+  static const Kind kShredder{"SHREDDER", Color(0.98f, 0.75f, 0.15f, 1), ShredderIcon};
   static const Kind kClaw{"CLAW MACHINE", Color(0.95f, 0.35f, 0.55f, 1), ClawIcon};
+  if (miniGameID == 2) return &kShredder;
   return miniGameID == 3 ? &kClaw : nullptr;
 }
 
@@ -168,6 +184,9 @@ void BuildMiniGameZones(const game::LevelLayout& layout,
 }
 
 void RegisterMiniGameScenes() {
+  const int shredder = game::MinigameManager::kFirstScene + 2;
+  SceneManager::Register(shredder, game::AnalyticsManager::MiniGameName(shredder),
+                         BuildShredderScene);
   const int claw = game::MinigameManager::kFirstScene + 3;
   SceneManager::Register(claw, game::AnalyticsManager::MiniGameName(claw), BuildClawMachineScene);
 }

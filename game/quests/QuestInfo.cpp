@@ -20,6 +20,7 @@
 #include "game/map/Collectible.h"
 #include "game/map/Progress.h"
 #include "game/minigames/MinigameManager.h"
+#include "game/minigames/Shredder.h"
 #include "game/util/Popup.h"
 
 namespace game {
@@ -30,6 +31,7 @@ bool QuestInfo::Counted(Type t) {
   switch (t) {
     case Type::Drone:
     case Type::MiniGame:
+    case Type::Shred:
     case Type::Sell:
     case Type::SellType:
     case Type::AreaClear:
@@ -108,6 +110,9 @@ void QuestInfo::Subscribe(Type t) {
       break;
     case Type::MiniGame:
       subscription_ = MinigameManager::OnMiniGameEnd.Connect([this] { Add(1); });
+      break;
+    case Type::Shred:
+      subscription_ = ShredObject::OnShred.Connect([this] { Add(1); });
       break;
     case Type::Sell:
     case Type::SellType:
