@@ -21,6 +21,7 @@
 #include "game/map/Collectible.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/ui/DesktopControls.h"
 #include "game/ui/GameUI.h"
 
 namespace content {
@@ -62,6 +63,10 @@ void BuildGameScene(engine::Scene&) {
   Joystick* stick = BuildJoystick(hud->transform());
 
   GameObject::Create("FrameRate")->AddComponent<FrameRate>();
+  // Keys and controllers on the buttons, also while a mini-game's scene holds the screen.
+  GameObject* desk = GameObject::Create("DesktopControls");
+  desk->AddComponent<DesktopControls>();
+  engine::DontDestroyOnLoad(desk);
   auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
   gm->joyStick = stick;
   GameObject::Create("UpgradeManager")->AddComponent<UpgradeManager>();
