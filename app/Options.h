@@ -24,6 +24,9 @@ struct Options {
   double screenshotAt = 1.0;
   bool autoplay = false;    // the autopilot plays (F9 in the window hands it over)
   bool invariants = false;  // check the soak invariants every frame; exit 3 on a breach
+  std::string record;       // write the game's input as a replay file
+  std::string replay;       // play a replay file back (headless unless `window`)
+  bool window = false;      // --window: a replay plays in the game window
 
   // `tidytides save dump FILE` / `tidytides save write FILE`
   std::vector<std::string> saveCommand;
