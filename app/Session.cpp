@@ -262,8 +262,9 @@ bool Session::Setup(std::string& error) {
   if (replay_) {
     const ReplayStart& start = replay_->start;
     RunClockFrom(start.clockUtc, start.clockOffset);
-    if (start.screenWidth > 0 && start.screenHeight > 0)
-      Screen::SetResolution(start.screenWidth, start.screenHeight);
+    replayWidth_ = start.screenWidth;
+    replayHeight_ = start.screenHeight;
+    ApplyReplayScreen();
     Time::set_timeScale(start.timeScale);
   } else if (!options_.record.empty() || !options_.headless) {
     // The window always records (in memory), so F10 can keep the game from its start.
@@ -461,11 +462,21 @@ void Session::Frame(float dt) {
 bool Session::NextReplayFrame(float& dt) {
   if (!replay_ || replayNext_ >= replay_->frames.size()) return false;
   const ReplayFrame& f = replay_->frames[replayNext_++];
-  if (f.screen) engine::Screen::SetResolution(f.screen->first, f.screen->second);
+  if (f.screen) {
+    replayWidth_ = f.screen->first;
+    replayHeight_ = f.screen->second;
+  }
+  ApplyReplayScreen();
   if (f.timeScale) engine::Time::set_timeScale(*f.timeScale);
   for (const engine::InputEvent& e : f.input) engine::InputFeed::Push(e);
   dt = f.dt;
   return true;
+}
+
+void Session::ApplyReplayScreen() {
+  if (replayWidth_ > 0 && replayHeight_ > 0 &&
+      (engine::Screen::width() != replayWidth_ || engine::Screen::height() != replayHeight_))
+    engine::Screen::SetResolution(replayWidth_, replayHeight_);
 }
 
 int Session::FinishReplay() {

@@ -42,6 +42,8 @@ class Session {
   // and time scale and gives its frame time; false when none is left.
   bool replaying() const { return static_cast<bool>(replay_); }
   bool NextReplayFrame(float& dt);
+  // The screen size the replay's frames play at (a window in between sets its own).
+  void ApplyReplayScreen();
   // The headless replay: every frame of the file, then the final dump compared with
   // the recording's (exit 1 when they differ).
   int RunReplay();
@@ -93,6 +95,7 @@ class Session {
   std::unique_ptr<Recorder> recorder_;
   std::unique_ptr<ReplayFile> replay_;
   std::size_t replayNext_ = 0;
+  int replayWidth_ = 0, replayHeight_ = 0;
   std::string replayTempDir_;  // a folder made for the replay, removed at the end
   double lastFlush_ = 0;
   engine::DataFolderLock folderLock_;  // held from Setup to the end of Shutdown
