@@ -49,6 +49,8 @@ TEST_F(ScenarioTest, KeysSteerAsTheStickAtFullTilt) {
     ASSERT_EQ(byKeys.size(), 4u);
     ASSERT_EQ(byStick.size(), 3u);
     EXPECT_EQ(byKeys[0]["state"], "PLAY") << "Enter presses Play";
+    EXPECT_TRUE(byKeys[0]["tutorial"]["swipe"].get<bool>()) << "a new player's steering hint";
+    EXPECT_FALSE(byKeys[1]["tutorial"]["swipe"].get<bool>()) << "steering by keys closes it";
     const json& held = byKeys[1]["boat"]["stick"];  // 0.1 s into the hold
     EXPECT_TRUE(held["byDevice"].get<bool>()) << held.dump();
     EXPECT_NEAR(held["sqrMagnitude"].get<double>(), 1.0, 1e-3) << "a key is a full tilt";
