@@ -456,7 +456,8 @@ void Session::Frame(float dt) {
   }
   if (invariants_) CheckInvariants();
   // F9 hands the boat to the autopilot and back (a script's "key" command too).
-  if (engine::Input::GetKeyDown(engine::KeyCode::F9)) SetAutopilot(!autopilot_);
+  // In a replay F9 presses stay input: the autopilot's steering is in the file.
+  if (!replay_ && engine::Input::GetKeyDown(engine::KeyCode::F9)) SetAutopilot(!autopilot_);
 }
 
 bool Session::NextReplayFrame(float& dt) {

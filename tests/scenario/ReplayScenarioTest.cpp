@@ -56,7 +56,9 @@ TEST_F(ReplayScenarioTest, KeysStickDragsClicksAndAControllerReplayToTheSameStat
        R"({"t": 8, "do": "pad", "stick": [-0.7, 0.3], "hold": 2})",
        R"({"t": 10.5, "do": "stick", "dir": [0, -1], "for": 2})",
        R"({"t": 13, "do": "sail_to", "target": "bin", "timeout": 10})",
-       R"({"t": 24, "do": "pad", "button": "south"})"},
+       R"({"t": 24, "do": "pad", "button": "south"})",
+       // The autopilot handed the boat by F9 and back: its steering is recorded.
+       R"({"t": 25, "do": "key", "key": "F9"})", R"({"t": 28, "do": "key", "key": "F9"})"},
       "");
 }
 
