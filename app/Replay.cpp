@@ -193,10 +193,12 @@ Recorder::~Recorder() {
   if (file_) std::fclose(file_);
 }
 
-void Recorder::Begin(ReplayStart start) {
+void Recorder::Begin(ReplayStart start, bool keepLines) {
   json files = json::object();
   for (const auto& [name, bytes] : start.files) files[name] = Base64Encode(bytes);
   lines_.clear();
+  // The start line is always kept: an Attach writes at least that.
+  keepLines_ = true;
   idle_.clear();
   pending_.clear();
   frames_ = 0;
@@ -212,6 +214,7 @@ void Recorder::Begin(ReplayStart start) {
         {"screen", {start.screenWidth, start.screenHeight}},
         {"scale", Exact(start.timeScale)},
         {"files", files}});
+  keepLines_ = keepLines;
   running_ = true;
   engine::InputFeed::SetListener([this](const engine::InputEvent& e) {
     if (!inFrame_) pending_.push_back(e);
@@ -276,8 +279,9 @@ void Recorder::EmitIdle() {
 }
 
 void Recorder::Emit(json line) {
-  lines_.push_back(line.dump());
-  if (file_) WriteLine(lines_.back());
+  const std::string text = line.dump();
+  if (file_) WriteLine(text);
+  if (keepLines_) lines_.push_back(text);
 }
 
 bool Recorder::WriteLine(const std::string& line) {

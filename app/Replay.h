@@ -62,7 +62,9 @@ bool Base64Decode(const std::string& text, std::string& out);
 class Recorder {
  public:
   ~Recorder();
-  void Begin(ReplayStart start);
+  // `keepLines`: hold every line in memory for a later Attach (the window's F10);
+  // without it only an attached file gets them.
+  void Begin(ReplayStart start, bool keepLines = true);
   // Before the world's frame: the input fed since the last call is this frame's.
   void FrameStart(float dt, int screenWidth, int screenHeight, float timeScale);
   // After the world's frame.
@@ -85,6 +87,7 @@ class Recorder {
   bool WriteLine(const std::string& line);
 
   bool running_ = false;
+  bool keepLines_ = true;
   bool inFrame_ = false;
   std::vector<engine::InputEvent> pending_;
   std::vector<float> idle_;  // frame times of the run of idle frames not yet written

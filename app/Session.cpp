@@ -165,7 +165,8 @@ void Session::StartRecording() {
   }
   RunClockFrom(start.clockUtc, start.clockOffset);
   recorder_ = std::make_unique<Recorder>();
-  recorder_->Begin(std::move(start));
+  // Only the window can attach a file later (F10); a headless recording has its file.
+  recorder_->Begin(std::move(start), !options_.headless);
 }
 
 std::string Session::DefaultDataDir() {
