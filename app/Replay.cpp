@@ -227,7 +227,8 @@ void Recorder::Stop() {
   engine::InputFeed::SetListener(nullptr);
 }
 
-void Recorder::FrameStart(float dt, int screenWidth, int screenHeight, float timeScale) {
+void Recorder::FrameStart(float dt, int screenWidth, int screenHeight, float timeScale,
+                          std::optional<int64_t> clockShift) {
   if (!running_) return;
   ++frames_;
   inFrame_ = true;
@@ -241,6 +242,7 @@ void Recorder::FrameStart(float dt, int screenWidth, int screenHeight, float tim
     scale_ = timeScale;
     line["scale"] = Exact(timeScale);
   }
+  if (clockShift) line["clock"] = *clockShift;
   if (pending_.empty() && line.is_null()) {
     if (!idle_.empty() && (idle_.size() >= kMaxIdleRun)) EmitIdle();
     idle_.push_back(dt);
@@ -416,14 +418,18 @@ bool LoadReplay(const std::string& path, ReplayFile& out, std::string& error) {
             error = at + "a frame time is not a positive number";
             return false;
           }
-          out.frames.push_back({dt, {}, {}, {}});
+          ReplayFrame f;
+          f.dt = dt;
+          out.frames.push_back(std::move(f));
         }
       } else {
         if (!ReadFloat(j.value("dt", json()), dt) || dt <= 0) {
           error = at + "\"dt\" is not a positive number";
           return false;
         }
-        out.frames.insert(out.frames.end(), count, ReplayFrame{dt, {}, {}, {}});
+        ReplayFrame f;
+        f.dt = dt;
+        out.frames.insert(out.frames.end(), count, f);
       }
       continue;
     }
@@ -455,6 +461,13 @@ bool LoadReplay(const std::string& path, ReplayFile& out, std::string& error) {
         return false;
       }
       f.screen = std::make_pair(s[0].get<int>(), s[1].get<int>());
+    }
+    if (j.contains("clock")) {
+      if (!j["clock"].is_number_integer()) {
+        error = at + "\"clock\" is not a number of ticks";
+        return false;
+      }
+      f.clockShift = j["clock"].get<int64_t>();
     }
     if (j.contains("scale")) {
       float scale = 0;

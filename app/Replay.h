@@ -23,10 +23,11 @@ namespace app {
 //   {"dt": 0.016666668, "in": [["pd", 0, 540, 400], ["kd", "W"]]}   a frame with input
 //   {"end": 600, "dump": {...}}                      the frame count and the state at the end
 //
-// A frame line may also carry "screen" ([w, h]) and "scale" (the time scale) when they
-// changed before it. Input events: "pd"/"pm"/"pu" pointer down/move/up (button, x, y),
-// "tb"/"tm"/"te"/"tc" touches (finger, x, y), "kd"/"ku" keys (name), "ps" the pad's
-// stick (x, y), "bd"/"bu" pad buttons (name). Numbers are floats written exactly.
+// A frame line may also carry "screen" ([w, h]), "scale" (the time scale) and "clock"
+// (ticks the calendar runs ahead of the game time) when they changed before it. Input events:
+// "pd"/"pm"/"pu" pointer down/move/up (button, x, y), "tb"/"tm"/"te"/"tc" touches (finger, x, y),
+// "kd"/"ku" keys (name), "ps" the pad's stick (x, y), "bd"/"bu" pad buttons (name). Numbers are
+// floats written exactly.
 inline constexpr int kReplayVersion = 1;
 
 // What a run starts from.
@@ -46,6 +47,7 @@ struct ReplayFrame {
   std::vector<engine::InputEvent> input;
   std::optional<std::pair<int, int>> screen;
   std::optional<float> timeScale;
+  std::optional<int64_t> clockShift;  // the calendar's new lead over the game time, ticks
 };
 
 nlohmann::json EventToJson(const engine::InputEvent& e);
@@ -66,7 +68,10 @@ class Recorder {
   // without it only an attached file gets them.
   void Begin(ReplayStart start, bool keepLines = true);
   // Before the world's frame: the input fed since the last call is this frame's.
-  void FrameStart(float dt, int screenWidth, int screenHeight, float timeScale);
+  // `clockShift`: the calendar clock moved by this many ticks ahead of the game time
+  // (the window follows the wall clock through a minimised hour).
+  void FrameStart(float dt, int screenWidth, int screenHeight, float timeScale,
+                  std::optional<int64_t> clockShift = std::nullopt);
   // After the world's frame.
   void FrameEnd();
   // Writes everything so far to `path` and every later line as it comes.

@@ -93,15 +93,21 @@ bool ReadWhole(const fs::path& file, std::string& out) {
 }
 
 // The calendar as a recorded run sees it: the clock at its start plus its game time
-// (unscaled), so a replay meets the same days and refresh times.
-void RunClockFrom(int64_t utc, int64_t offset) {
+// (unscaled) plus `shift`, which the recording notes whenever it changes, so a replay
+// meets the same days and refresh times.
+void RunClockFrom(int64_t utc, int64_t offset, std::shared_ptr<int64_t> shift) {
   engine::DateTime::SetClock(engine::Clock{
-      [utc] {
-        return utc + static_cast<int64_t>(std::llround(engine::Time::unscaledTimeAsDouble() *
-                                                       engine::TimeSpan::TicksPerSecond));
+      [utc, shift] {
+        return utc + *shift +
+               static_cast<int64_t>(std::llround(engine::Time::unscaledTimeAsDouble() *
+                                                 engine::TimeSpan::TicksPerSecond));
       },
       [offset](int64_t) { return offset; }});
 }
+
+// How far the window's calendar may fall behind the wall clock (a minimised window runs
+// no frames, a stalled one fewer) before the recording moves it on.
+constexpr int64_t kClockSlack = engine::TimeSpan::TicksPerSecond;
 }  // namespace
 
 bool Session::PrepareReplay(std::string& dataDir, std::string& error) {
@@ -163,7 +169,8 @@ void Session::StartRecording() {
     std::string bytes;
     if (ReadWhole(options_.remoteConfig, bytes)) start.files["remote-config.json"] = bytes;
   }
-  RunClockFrom(start.clockUtc, start.clockOffset);
+  clockStart_ = start.clockUtc;
+  RunClockFrom(start.clockUtc, start.clockOffset, clockShift_);
   recorder_ = std::make_unique<Recorder>();
   // Only the window can attach a file later (F10); a headless recording has its file.
   recorder_->Begin(std::move(start), !options_.headless);
@@ -262,7 +269,7 @@ bool Session::Setup(std::string& error) {
   }));
   if (replay_) {
     const ReplayStart& start = replay_->start;
-    RunClockFrom(start.clockUtc, start.clockOffset);
+    RunClockFrom(start.clockUtc, start.clockOffset, clockShift_);
     replayWidth_ = start.screenWidth;
     replayHeight_ = start.screenHeight;
     ApplyReplayScreen();
@@ -443,9 +450,18 @@ void Session::Frame(float dt) {
       ++i;
   }
   if (autopilot_) autopilot_->Step();
-  if (recorder_)
+  if (recorder_) {
+    // The window's calendar follows the wall clock; a headless run's is its game time.
+    std::optional<int64_t> moved;
+    if (!options_.headless) {
+      const int64_t lead = engine::Clock::System().utcNowTicks() - clockStart_ -
+                           static_cast<int64_t>(std::llround(engine::Time::unscaledTimeAsDouble() *
+                                                             engine::TimeSpan::TicksPerSecond));
+      if (std::llabs(lead - *clockShift_) > kClockSlack) moved = *clockShift_ = lead;
+    }
     recorder_->FrameStart(dt, engine::Screen::width(), engine::Screen::height(),
-                          engine::Time::timeScale());
+                          engine::Time::timeScale(), moved);
+  }
   engine::World::Get().Tick(dt);
   if (recorder_) {
     recorder_->FrameEnd();
@@ -470,6 +486,7 @@ bool Session::NextReplayFrame(float& dt) {
   }
   ApplyReplayScreen();
   if (f.timeScale) engine::Time::set_timeScale(*f.timeScale);
+  if (f.clockShift) *clockShift_ = *f.clockShift;
   for (const engine::InputEvent& e : f.input) engine::InputFeed::Push(e);
   dt = f.dt;
   return true;

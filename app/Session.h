@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -96,6 +97,8 @@ class Session {
   std::unique_ptr<ReplayFile> replay_;
   std::size_t replayNext_ = 0;
   int replayWidth_ = 0, replayHeight_ = 0;
+  int64_t clockStart_ = 0;                                              // a recording's calendar
+  std::shared_ptr<int64_t> clockShift_ = std::make_shared<int64_t>(0);  // ahead of game time
   std::string replayTempDir_;  // a folder made for the replay, removed at the end
   double lastFlush_ = 0;
   engine::DataFolderLock folderLock_;  // held from Setup to the end of Shutdown

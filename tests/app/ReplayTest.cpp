@@ -75,8 +75,9 @@ class RecorderTest : public ::testing::Test {
     engine::World::Get().Reset(true);
     fs::remove(file);
   }
-  void Frame(Recorder& r, float dt, float scale = 1.0f) {
-    r.FrameStart(dt, 1080, 1920, scale);
+  void Frame(Recorder& r, float dt, float scale = 1.0f,
+             std::optional<int64_t> clock = std::nullopt) {
+    r.FrameStart(dt, 1080, 1920, scale, clock);
     engine::World::Get().Tick(dt);
     r.FrameEnd();
   }
@@ -96,7 +97,7 @@ TEST_F(RecorderTest, IdleFramesAreRunsAndTheFileReadsBackFrameForFrame) {
   Frame(r, 0.02f);
   Frame(r, 0.017f);
   Frame(r, 0.016f);
-  Frame(r, 0.02f, 0.0f);  // paused
+  Frame(r, 0.02f, 0.0f, 36'000'000'000);  // paused; the calendar an hour ahead
   std::string error;
   ASSERT_TRUE(r.Attach(file.string(), error)) << error;  // late: still from the start
   engine::InputFeed::KeyUp(engine::KeyCode::W);
@@ -113,6 +114,7 @@ TEST_F(RecorderTest, IdleFramesAreRunsAndTheFileReadsBackFrameForFrame) {
   EXPECT_EQ(lines[3]["idle"], 2);
   EXPECT_EQ(lines[3]["dts"].size(), 2u);
   EXPECT_EQ(lines[4]["scale"], 0.0);
+  EXPECT_EQ(lines[4]["clock"], 36'000'000'000);
   EXPECT_EQ(lines[6]["end"], 10);
 
   ReplayFile replay;
@@ -125,6 +127,8 @@ TEST_F(RecorderTest, IdleFramesAreRunsAndTheFileReadsBackFrameForFrame) {
   ASSERT_EQ(replay.frames[5].input.size(), 1u);
   EXPECT_EQ(replay.frames[5].input[0].key, engine::KeyCode::W);
   EXPECT_EQ(replay.frames[8].timeScale, 0.0f);
+  EXPECT_EQ(replay.frames[8].clockShift, 36'000'000'000);
+  EXPECT_FALSE(replay.frames[9].clockShift.has_value());
   EXPECT_EQ(replay.frames[9].input.size(), 1u);
   ASSERT_TRUE(replay.endDump.has_value());
   EXPECT_EQ((*replay.endDump)["cash"], 5);
