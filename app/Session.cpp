@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -131,7 +132,7 @@ bool Session::PrepareReplay(std::string& dataDir, std::string& error) {
   }
   fs::create_directories(dataDir, ec);
   for (const auto& [name, bytes] : file->start.files) {
-    if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+    if (std::find(std::begin(kStartFiles), std::end(kStartFiles), name) == std::end(kStartFiles)) {
       error = options_.replay + ":1: the file name '" + name + "' is not a data-folder file";
       return false;
     }
