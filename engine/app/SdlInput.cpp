@@ -186,6 +186,10 @@ void SdlInput::Handle(const SDL_Event& e, const Surface& s, bool captureMouse,
       if (std::optional<PadButton> b = PadButtonFromController(e.cbutton.button))
         PadButtonEvent(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
       return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      // A controller pulled out mid-tilt must not keep steering.
+      ReleasePad();
+      return;
     case SDL_CONTROLLERAXISMOTION:
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
         const float v = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
@@ -212,6 +216,15 @@ void SdlInput::PadButtonEvent(PadButton button, bool down) {
     InputFeed::PadButtonUp(button);
 }
 
+void SdlInput::ReleasePad() {
+  for (int b = 0; b < kPadButtonCount; ++b)
+    if (heldPad_[b]) PadButtonEvent(static_cast<PadButton>(b), false);
+  if (stick_ != Vector2::zero) {
+    stick_ = Vector2::zero;
+    InputFeed::PadStick(stick_);
+  }
+}
+
 void SdlInput::ReleaseAll() {
   for (KeyCode key : heldKeys_) InputFeed::KeyUp(key);
   heldKeys_.clear();
@@ -220,12 +233,7 @@ void SdlInput::ReleaseAll() {
       heldButtons_[b] = false;
       InputFeed::PointerUp(pointer_, b);
     }
-  for (int b = 0; b < kPadButtonCount; ++b)
-    if (heldPad_[b]) PadButtonEvent(static_cast<PadButton>(b), false);
-  if (stick_ != Vector2::zero) {
-    stick_ = Vector2::zero;
-    InputFeed::PadStick(stick_);
-  }
+  ReleasePad();
   for (const auto& [id, at] : fingerPositions_) InputFeed::TouchCancel(id, at);
   fingers_.clear();
   fingerPositions_.clear();

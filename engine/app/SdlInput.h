@@ -15,7 +15,7 @@ namespace engine {
 // 1 right, 2 middle), fingers as touches (small ids, the lowest free one first), keys
 // by their SDL key code (so letters follow the keyboard layout), and a game controller:
 // its d-pad as the arrow keys, its left stick and its A B X Y Start Back buttons as the
-// pad (South East West North Start Back).
+// pad (South East West North Start Back); a controller unplugged lets go of them.
 // Positions become drawable pixels with the origin at the bottom left. Mouse events SDL
 // makes up from touches are dropped: touches already drive the pointer (see
 // Input::simulateMouseWithTouches).
@@ -41,6 +41,7 @@ class SdlInput {
   Vector2 MousePixels(int x, int y, const Surface& s) const;
   void Key(KeyCode key, bool down, bool capture);
   void PadButtonEvent(PadButton button, bool down);
+  void ReleasePad();
 
   std::set<KeyCode> heldKeys_;
   bool heldButtons_[3] = {false, false, false};

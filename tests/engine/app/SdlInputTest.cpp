@@ -209,6 +209,18 @@ TEST_F(SdlInputTest, ControllerStickAndButtonsBecomeThePad) {
   Frame();
   EXPECT_TRUE(Input::GetPadButtonUp(PadButton::South));
   EXPECT_EQ(Input::padStick(), Vector2::zero);
+
+  // Unplugged while tilted and pressed: it lets go.
+  axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);
+  Frame();
+  ASSERT_TRUE(Input::GetPadButton(PadButton::East));
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  input.Handle(removed, surface, false, false);
+  Frame();
+  EXPECT_FALSE(Input::GetPadButton(PadButton::East));
+  EXPECT_EQ(Input::padStick(), Vector2::zero);
 }
 
 }  // namespace
