@@ -1,14 +1,22 @@
 #include "app/Display.h"
 
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "app/AdOverlay.h"
 #include "app/ConsoleWindow.h"
+#include "app/Replay.h"
 #include "app/Session.h"
+#include "app/WindowState.h"
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/sdk/Haptics.h"
+#include "engine/storage/KeyValueStore.h"
 
 #ifdef TT_HAS_WINDOW
 #include "content/Sounds.h"
@@ -72,12 +80,33 @@ void Rumble(const engine::WindowedApp::HapticsBackend& rumble, engine::HapticTyp
 int RunWindowed(Session& session) {
   engine::WindowedApp window;
   engine::WindowSettings settings;
+  // Unseen until it stands where the player left it.
+  settings.hidden = true;
   std::string error;
   if (!window.Open(settings, error)) {
     std::cerr << "tidytides: cannot open the game window: " << error << "\n" << NoDisplayHint();
     return 2;
   }
   if (!SetUpSession(session)) return 2;
+  const bool replay = session.replaying();
+  std::vector<DisplayArea> displays;
+  for (const engine::ScreenRect& d : window.displays())
+    displays.push_back({d.x, d.y, d.width, d.height});
+  if (replay) {
+    // The replay's picture at the size it was recorded at.
+    const engine::ScreenRect now = window.placement();
+    WindowPlacement p{now.x, now.y, engine::Screen::width(), engine::Screen::height(), false};
+    p = ClampToDisplays(p, displays);
+    window.Place({p.x, p.y, p.width, p.height});
+    window.set_feedInput(false);
+    window.set_drivesScreen(false);
+    session.ApplyReplayScreen();
+  } else if (std::optional<WindowPlacement> kept = LoadPlacement(engine::Prefs())) {
+    const WindowPlacement p = ClampToDisplays(*kept, displays);
+    window.Place({p.x, p.y, p.width, p.height});
+    window.SetFullscreen(p.fullscreen);
+  }
+  window.Show();
   AddAdOverlay();
   AddConsoleWindow();
   auto rumble = window.hapticsBackend();
@@ -90,11 +119,30 @@ int RunWindowed(Session& session) {
   } else {
     std::cerr << "tidytides: no sound: " << audioError << "\n";
   }
+  FocusPause pause([&audio](bool paused) { audio.SetPaused(paused); });
   const auto& o = session.options();
   bool shot = o.screenshot.empty();
+  int replayCode = 0;
   while (!window.quitRequested()) {
-    const float dt = window.BeginFrame();
+    float dt = window.BeginFrame();
+    if (replay) {
+      // The recorded frame times and input; the window only shows them.
+      if (!session.NextReplayFrame(dt)) {
+        replayCode = session.FinishReplay();
+        break;
+      }
+    } else {
+      pause.SetFocused(window.focused());
+      pause.SetMinimised(window.minimised());
+      if (!pause.drawFrames()) {
+        // Minimised: no frame runs or is drawn until the window comes back.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        continue;
+      }
+    }
     session.Frame(dt);
+    if (!replay && engine::Input::GetKeyDown(engine::KeyCode::F10))
+      engine::Debug::Log(session.ToggleRecordingFile());
     window.Render();
     if (!shot && engine::Time::unscaledTimeAsDouble() >= o.screenshotAt) {
       if (!window.SaveScreenshot(o.screenshot, error)) std::cerr << "tidytides: " << error << "\n";
@@ -104,11 +152,15 @@ int RunWindowed(Session& session) {
     if (session.quitRequested()) break;
     if (o.seconds && engine::Time::unscaledTimeAsDouble() >= *o.seconds) break;
   }
+  if (!replay) {
+    const engine::ScreenRect r = window.placement();
+    SavePlacement(engine::Prefs(), {r.x, r.y, r.width, r.height, window.fullscreen()});
+  }
   engine::Haptics::SetBackend(nullptr);
   engine::Sound::SetBackend(nullptr);
   session.Shutdown();
   window.Close();
-  return engine::Application::exitCode();
+  return replayCode ? replayCode : engine::Application::exitCode();
 }
 
 int RunHeadlessWithScreenshot(Session& session) {

@@ -20,7 +20,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetPath.h"
 #include "game/boat/Joystick.h"
 #include "game/boat/PlayerMovement.h"
 #include "game/boat/PlayerShip.h"
@@ -36,7 +38,11 @@
 #include "game/map/AreaUnlocker.h"
 #include "game/map/MapManager.h"
 #include "game/map/SpawnManager.h"
+#include "game/ui/DesktopControls.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/MainMenuUI.h"
+#include "game/ui/SettingsPanel.h"
+#include "game/util/Popup.h"
 
 namespace app {
 
@@ -246,7 +252,9 @@ void AddBoatSection(Session& session) {
     d["speedSetting"] = move ? move->PlayerSpeed : 0.0f;
     if (auto* stick = move ? move->_joystick.get() : nullptr) {
       const Vector2 dir = stick->Direction();
-      d["stick"] = {{"sqrMagnitude", stick->sqrMagnitude()}, {"direction", {dir.x, dir.y}}};
+      d["stick"] = {{"sqrMagnitude", stick->sqrMagnitude()},
+                    {"direction", {dir.x, dir.y}},
+                    {"byDevice", stick->heldByDevice()}};
     }
   });
 }
@@ -264,6 +272,14 @@ void AddUiSection(Session& session) {
       d["panels"] = {{"capacity", um->pickerUI && um->pickerUI->activeInHierarchy()},
                      {"speed", um->speedUI && um->speedUI->activeInHierarchy()}};
     }
+    if (auto* menu = dynamic_cast<game::MainMenuUI*>(ui->MainMenuUI.get()))
+      d["settings"] = menu->SettingsPanel && menu->SettingsPanel->IsActive();
+    json popups = json::array();
+    for (game::Popup* p : engine::FindObjectsOfType<game::Popup>())
+      popups.push_back(engine::PathOf(p->transform()));
+    d["popups"] = popups;
+    if (engine::Button* b = game::DesktopControls::DefaultButton())
+      d["defaultButton"] = engine::PathOf(b->transform());
     if (auto* hud = dynamic_cast<game::GameUI*>(ui->GameUI.get())) {
       d["counters"] = {{"cash", hud->balanceText ? hud->balanceText->text : ""},
                        {"coins", hud->coinText ? hud->coinText->text : ""}};

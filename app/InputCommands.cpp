@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,7 +112,27 @@ struct Drag {
 struct Key {
   engine::KeyCode key;
   std::string action;
+  double hold = -1;  // seconds to hold it down; negative: no hold
 };
+
+struct Pad {
+  bool hasStick = false;
+  engine::Vector2 stick;
+  double hold = -1;  // seconds before the stick goes back to rest; negative: it stays
+  bool hasButton = false;
+  engine::PadButton button = engine::PadButton::South;
+  std::string action;
+};
+
+// Runs `done` once `seconds` of game time have passed since now.
+ScriptTask After(double seconds, std::function<void()> done) {
+  const double until = engine::Time::timeAsDouble() + seconds;
+  return [until, done = std::move(done)]() {
+    if (engine::Time::timeAsDouble() + 1e-9 < until) return false;
+    done();
+    return true;
+  };
+}
 }  // namespace
 
 void RegisterInputCommands(Session& session) {
@@ -182,13 +203,56 @@ void RegisterInputCommands(Session& session) {
           k.key = *code;
         else if (!name.empty())
           f.Fail("unknown key '" + name + "'");
+        if (f.Has("hold")) {
+          if (f.Has("action")) f.Fail("give \"hold\" or \"action\", not both");
+          k.hold = f.Number("hold", "seconds to hold the key down", 0.0, kMaxScriptSeconds);
+        }
         k.action = f.Choice("action", {"down", "up", "press"}, "press");
         return k;
       },
       [](const Key& k, Session&) -> ScriptTask {
+        if (k.hold >= 0) {
+          engine::InputFeed::KeyDown(k.key);
+          const engine::KeyCode key = k.key;
+          return After(k.hold, [key] { engine::InputFeed::KeyUp(key); });
+        }
         if (k.action != "up") engine::InputFeed::KeyDown(k.key);
         if (k.action != "down") engine::InputFeed::KeyUp(k.key);
         return nullptr;
+      });
+  c.Add(
+      "pad",
+      [](ScriptFields& f) {
+        Pad p;
+        if (f.Has("stick")) {
+          p.hasStick = true;
+          p.stick = ToVector(
+              f.Numbers<2>("stick", "[x, y], the left stick's tilt, each -1 to 1", -1.0, 1.0));
+          p.hold = f.Number("hold", "seconds before the stick goes back to rest", 0.0,
+                            kMaxScriptSeconds, -1.0);
+        }
+        if (f.Has("button")) {
+          p.hasButton = true;
+          const std::string name =
+              f.String("button", "\"south\", \"east\", \"west\", \"north\", \"start\" or \"back\"");
+          if (auto b = engine::PadButtonFromName(name))
+            p.button = *b;
+          else if (!name.empty())
+            f.Fail("unknown pad button '" + name + "'");
+          p.action = f.Choice("action", {"down", "up", "press"}, "press");
+        }
+        if (!p.hasStick && !p.hasButton) f.Fail("needs \"stick\": [x, y] or \"button\"");
+        return p;
+      },
+      [](const Pad& p, Session&) -> ScriptTask {
+        if (p.hasButton) {
+          if (p.action != "up") engine::InputFeed::PadButtonDown(p.button);
+          if (p.action != "down") engine::InputFeed::PadButtonUp(p.button);
+        }
+        if (!p.hasStick) return nullptr;
+        engine::InputFeed::PadStick(p.stick);
+        if (p.hold < 0) return nullptr;
+        return After(p.hold, [] { engine::InputFeed::PadStick(engine::Vector2::zero); });
       });
 }
 

@@ -60,6 +60,9 @@ const char* UsageText() {
          "  --autoplay              the autopilot plays (in the window: F9 toggles it)\n"
          "  --invariants            check the game's invariants every frame (exit 3 on a breach)\n"
          "  --cheats                the HUD's cheat buttons and the log window (` shows it)\n"
+         "  --record FILE           write the game as played to a replay file (JSON lines)\n"
+         "  --replay FILE           play a replay file back, headless (exit 2 on a bad file)\n"
+         "  --window                with --replay: play it back in the game window\n"
          "  --help                  this text\n";
 }
 
@@ -116,6 +119,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.invariants = true;
     } else if (a == "--cheats") {
       o.cheats = true;
+    } else if (a == "--window") {
+      o.window = true;
+    } else if (a == "--record") {
+      if (!value(o.record)) return false;
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return false;
     } else if (a == "--seconds") {
       if (!number(d, 0.0, kMaxScriptSeconds, "a number of seconds")) return false;
       o.seconds = d;
@@ -167,6 +176,24 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
   if (o.seconds && o.frames) {
     error = "--seconds and --frames: give one of them";
     return false;
+  }
+  if (o.window && o.replay.empty()) {
+    error = "--window: only with --replay (the game opens its window without --headless)";
+    return false;
+  }
+  if (!o.replay.empty()) {
+    // The file holds the run: its seed, settings, frame times and input.
+    if (o.window && o.headless) {
+      error = "--replay: give --window or --headless, not both";
+      return false;
+    }
+    for (const char* flag : {"--record", "--script", "--autoplay", "--seed", "--ads",
+                             "--remote-config", "--seconds", "--frames", "--dt", "--screenshot"})
+      if (seen.count(flag)) {
+        error = std::string("--replay: the replay file holds the run; drop ") + flag;
+        return false;
+      }
+    o.headless = !o.window;
   }
   return true;
 }

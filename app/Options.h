@@ -26,6 +26,9 @@ struct Options {
   bool invariants = false;  // check the soak invariants every frame; exit 3 on a breach
   bool cheats = false;      // the HUD's cheat buttons and the log window (always on in a
                             // debug build's window)
+  std::string record;       // write the game's input as a replay file
+  std::string replay;       // play a replay file back (headless unless `window`)
+  bool window = false;      // --window: a replay plays in the game window
 
   // `tidytides save dump FILE` / `tidytides save write FILE`
   std::vector<std::string> saveCommand;

@@ -1,9 +1,16 @@
 #include "app/Session.h"
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 
 #include "app/AudioCommands.h"
@@ -15,17 +22,21 @@
 #include "app/InputCommands.h"
 #include "app/Invariants.h"
 #include "app/QuestCommands.h"
+#include "app/Replay.h"
 #include "app/ShopCommands.h"
 #include "app/TutorialCommands.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputFeed.h"
 #include "engine/sdk/AdProvider.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/FileEventServices.h"
@@ -75,6 +86,106 @@ Session::Session(Options options) : options_(std::move(options)) {
 
 Session::~Session() {
   Shutdown();
+  if (!replayTempDir_.empty()) {
+    std::error_code ec;
+    fs::remove_all(replayTempDir_, ec);
+  }
+}
+
+namespace {
+// The data-folder files a run starts from.
+constexpr const char* kStartFiles[] = {"save.dat", "save.dat.bak", "prefs.json",
+                                       "remote-config.json"};
+
+bool ReadWhole(const fs::path& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// The calendar as a recorded run sees it: the clock at its start plus its game time
+// (unscaled) plus `shift`, which the recording notes whenever it changes, so a replay
+// meets the same days and refresh times.
+void RunClockFrom(int64_t utc, int64_t offset, std::shared_ptr<int64_t> shift) {
+  engine::DateTime::SetClock(engine::Clock{
+      [utc, shift] {
+        return utc + *shift +
+               static_cast<int64_t>(std::llround(engine::Time::unscaledTimeAsDouble() *
+                                                 engine::TimeSpan::TicksPerSecond));
+      },
+      [offset](int64_t) { return offset; }});
+}
+
+// How far the window's calendar may fall behind the wall clock (a minimised window runs
+// no frames, a stalled one fewer) before the recording moves it on.
+constexpr int64_t kClockSlack = engine::TimeSpan::TicksPerSecond;
+}  // namespace
+
+bool Session::PrepareReplay(std::string& dataDir, std::string& error) {
+  auto file = std::make_unique<ReplayFile>();
+  if (!LoadReplay(options_.replay, *file, error)) return false;
+  std::error_code ec;
+  if (options_.dataDir.empty()) {
+    std::string pattern = (fs::temp_directory_path() / "tidytides-replay-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+      error = "--replay: cannot make a folder to play the replay in";
+      return false;
+    }
+    replayTempDir_ = pattern;
+    dataDir = pattern;
+  } else if (fs::exists(dataDir) && !fs::is_empty(dataDir, ec)) {
+    // The replay writes its recorded save there: never over a player's game.
+    error = "--replay: the --data-dir '" + dataDir +
+            "' is not empty; give a new or empty folder (the replay writes its recorded save "
+            "there)";
+    return false;
+  }
+  fs::create_directories(dataDir, ec);
+  for (const auto& [name, bytes] : file->start.files) {
+    if (std::find(std::begin(kStartFiles), std::end(kStartFiles), name) == std::end(kStartFiles)) {
+      error = options_.replay + ":1: the file name '" + name + "' is not a data-folder file";
+      return false;
+    }
+    std::ofstream out(fs::path(dataDir) / name, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      error = "--replay: cannot write '" + (fs::path(dataDir) / name).string() + "'";
+      return false;
+    }
+  }
+  options_.seed = file->start.seed;
+  options_.ads = file->start.ads;
+  replay_ = std::move(file);
+  return true;
+}
+
+void Session::StartRecording() {
+  ReplayStart start;
+  start.seed = options_.seed;
+  // The window plays its ads itself; a replay plays them as the file says.
+  start.ads = options_.headless ? options_.ads : "finish";
+  const engine::Clock system = engine::Clock::System();
+  start.clockUtc = system.utcNowTicks();
+  start.clockOffset = system.utcOffset(start.clockUtc);
+  start.screenWidth = engine::Screen::width();
+  start.screenHeight = engine::Screen::height();
+  start.timeScale = engine::Time::timeScale();
+  const fs::path dir = engine::Application::persistentDataPath();
+  for (const char* name : kStartFiles) {
+    std::string bytes;
+    if (ReadWhole(dir / name, bytes)) start.files[name] = std::move(bytes);
+  }
+  // A --remote-config file is one of the start's files under the data folder's name.
+  if (!options_.remoteConfig.empty()) {
+    std::string bytes;
+    if (ReadWhole(options_.remoteConfig, bytes)) start.files["remote-config.json"] = bytes;
+  }
+  clockStart_ = start.clockUtc;
+  RunClockFrom(start.clockUtc, start.clockOffset, clockShift_);
+  recorder_ = std::make_unique<Recorder>();
+  // Only the window can attach a file later (F10); a headless recording has its file.
+  recorder_->Begin(std::move(start), !options_.headless);
 }
 
 std::string Session::DefaultDataDir() {
@@ -88,6 +199,7 @@ std::string Session::DefaultDataDir() {
 bool Session::Setup(std::string& error) {
   using namespace engine;
   std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+  if (!options_.replay.empty() && !PrepareReplay(dataDir, error)) return false;
   std::error_code ec;
   fs::create_directories(dataDir, ec);
   if (!fs::is_directory(dataDir)) {
@@ -170,6 +282,21 @@ bool Session::Setup(std::string& error) {
     trace_.Write({{"event", "scene"}, {"name", s->name()}, {"buildIndex", s->buildIndex()}});
     if (s->buildIndex() == content::kGameScene) WireTrace();
   }));
+  if (replay_) {
+    const ReplayStart& start = replay_->start;
+    RunClockFrom(start.clockUtc, start.clockOffset, clockShift_);
+    replayWidth_ = start.screenWidth;
+    replayHeight_ = start.screenHeight;
+    ApplyReplayScreen();
+    Time::set_timeScale(start.timeScale);
+  } else if (!options_.record.empty() || !options_.headless) {
+    // The window always records (in memory), so F10 can keep the game from its start.
+    StartRecording();
+    if (!options_.record.empty() && !recorder_->Attach(options_.record, error)) {
+      error = "--record: " + error;
+      return false;
+    }
+  }
   SceneManager::LoadScene(content::kLoadingScene);
   if (options_.autoplay) SetAutopilot(true);
   if (options_.invariants) invariants_ = std::make_unique<InvariantChecker>();
@@ -338,10 +465,113 @@ void Session::Frame(float dt) {
       ++i;
   }
   if (autopilot_) autopilot_->Step();
+  if (recorder_) {
+    // The window's calendar follows the wall clock; a headless run's is its game time.
+    std::optional<int64_t> moved;
+    if (!options_.headless) {
+      const int64_t lead = engine::Clock::System().utcNowTicks() - clockStart_ -
+                           static_cast<int64_t>(std::llround(engine::Time::unscaledTimeAsDouble() *
+                                                             engine::TimeSpan::TicksPerSecond));
+      if (std::llabs(lead - *clockShift_) > kClockSlack) moved = *clockShift_ = lead;
+    }
+    recorder_->FrameStart(dt, engine::Screen::width(), engine::Screen::height(),
+                          engine::Time::timeScale(), moved);
+  }
   engine::World::Get().Tick(dt);
+  if (recorder_) {
+    recorder_->FrameEnd();
+    // A minute's frames reach the disk, so a crash keeps them.
+    if (engine::Time::unscaledTimeAsDouble() - lastFlush_ >= 60.0) {
+      lastFlush_ = engine::Time::unscaledTimeAsDouble();
+      recorder_->Flush();
+    }
+  }
   if (invariants_) CheckInvariants();
   // F9 hands the boat to the autopilot and back (a script's "key" command too).
-  if (engine::Input::GetKeyDown(engine::KeyCode::F9)) SetAutopilot(!autopilot_);
+  // In a replay F9 presses stay input: the autopilot's steering is in the file.
+  if (!replay_ && engine::Input::GetKeyDown(engine::KeyCode::F9)) SetAutopilot(!autopilot_);
+}
+
+bool Session::NextReplayFrame(float& dt) {
+  if (!replay_ || replayNext_ >= replay_->frames.size()) return false;
+  const ReplayFrame& f = replay_->frames[replayNext_++];
+  if (f.screen) {
+    replayWidth_ = f.screen->first;
+    replayHeight_ = f.screen->second;
+  }
+  ApplyReplayScreen();
+  if (f.timeScale) engine::Time::set_timeScale(*f.timeScale);
+  if (f.clockShift) *clockShift_ = *f.clockShift;
+  for (const engine::InputEvent& e : f.input) engine::InputFeed::Push(e);
+  dt = f.dt;
+  return true;
+}
+
+void Session::ApplyReplayScreen() {
+  if (replayWidth_ > 0 && replayHeight_ > 0 &&
+      (engine::Screen::width() != replayWidth_ || engine::Screen::height() != replayHeight_))
+    engine::Screen::SetResolution(replayWidth_, replayHeight_);
+}
+
+int Session::FinishReplay() {
+  json d = Dump();
+  d["final"] = true;
+  const std::size_t played = replayNext_;
+  if (trace_.isOpen()) {
+    trace_.Write(d);
+  } else {
+    d["frame"] = engine::Time::frameCount();
+    d["t"] = engine::Time::timeAsDouble();
+    std::cout << d.dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
+  }
+  if (!replay_->endDump) {
+    std::cout << "replay: " << played
+              << " frames played; the file has no end line to compare with (the recording "
+                 "did not quit)"
+              << std::endl;
+    return 0;
+  }
+  json mine = Dump();
+  const std::string diff = FirstDifference(*replay_->endDump, mine);
+  if (diff.empty()) {
+    std::cout << "replay: " << played << " frames played; the final dump equals the recording's"
+              << std::endl;
+    return 0;
+  }
+  std::cerr << "replay: " << played << " frames played; the final dump differs from the "
+            << "recording's at " << diff << std::endl;
+  return 1;
+}
+
+int Session::RunReplay() {
+  float dt = 0;
+  while (NextReplayFrame(dt)) {
+    Frame(dt);
+    if (quit_ || engine::Application::quitRequested()) break;
+  }
+  int code = FinishReplay();
+  if (engine::Application::exitCode() != 0) code = engine::Application::exitCode();
+  Shutdown();
+  return code;
+}
+
+std::string Session::ToggleRecordingFile() {
+  if (!recorder_) return "No recording runs (this is a replay)";
+  if (recorder_->attached()) {
+    const std::string path = recorder_->path();
+    recorder_->Close(Dump());
+    return "Recording stopped: " + path;
+  }
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+  const fs::path file = fs::path(engine::Application::persistentDataPath()) /
+                        ("replay-" + std::string(stamp) + ".jsonl");
+  std::string error;
+  if (!recorder_->Attach(file.string(), error)) return "Recording failed: " + error;
+  return "Recording to " + file.string() + " (from the start of this game)";
 }
 
 int Session::RunHeadless(const std::function<void()>& afterFrame) {
@@ -375,6 +605,14 @@ void Session::Shutdown() {
   }
   ReportInvariants();
   invariants_.reset();
+  if (recorder_) {
+    if (recorder_->attached()) {
+      const std::string path = recorder_->path();
+      recorder_->Close(Dump());
+      engine::Debug::Log("Recording written to " + path);
+    }
+    recorder_->Stop();
+  }
   engine::World::Get().SendApplicationQuit();
   engine::Application::quitting().Invoke();
   if (setUp_) engine::Prefs().Save();
@@ -389,6 +627,7 @@ void Session::Shutdown() {
   engine::Analytics::Set(nullptr);
   engine::SocialEvents::Set(nullptr);
   game::CheatCodes::SetEnabled(false);
+  if (replay_ || recorder_) engine::DateTime::ResetClock();
   // Last: every write of the session (the quit's saves, the settings) is done.
   folderLock_.Release();
 }

@@ -32,5 +32,6 @@ int main(int argc, char** argv) {
   if (!options.headless) return app::RunWindowed(session);
   if (!options.screenshot.empty()) return app::RunHeadlessWithScreenshot(session);
   if (!app::SetUpSession(session)) return 2;
+  if (session.replaying()) return session.RunReplay();
   return session.RunHeadless();
 }

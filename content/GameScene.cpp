@@ -24,6 +24,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/ScreenConsole.h"
 #include "game/ui/CheatCodes.h"
+#include "game/ui/DesktopControls.h"
 #include "game/ui/GameUI.h"
 
 namespace content {
@@ -65,6 +66,10 @@ void BuildGameScene(engine::Scene&) {
   Joystick* stick = BuildJoystick(hud->transform());
 
   GameObject::Create("FrameRate")->AddComponent<FrameRate>();
+  // Keys and controllers on the buttons, also while a mini-game's scene holds the screen.
+  GameObject* desk = GameObject::Create("DesktopControls");
+  desk->AddComponent<DesktopControls>();
+  engine::DontDestroyOnLoad(desk);
   auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
   gm->joyStick = stick;
   GameObject::Create("UpgradeManager")->AddComponent<UpgradeManager>();

@@ -82,4 +82,8 @@ Sound::Backend SdlAudio::backend() {
   return [this](const std::string& name, float volume) { Play(name, volume); };
 }
 
+void SdlAudio::SetPaused(bool paused) {
+  if (impl_->device) SDL_PauseAudioDevice(impl_->device, paused ? 1 : 0);
+}
+
 }  // namespace engine

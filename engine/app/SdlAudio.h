@@ -24,6 +24,8 @@ class SdlAudio {
   bool Open(std::string& error);
   void Close();
   bool isOpen() const;
+  // Holds the sound (the game is in the background) or lets it play again.
+  void SetPaused(bool paused);
 
   void Add(const std::string& name, const SoundRecipe& recipe);
   void Play(const std::string& name, float volume);

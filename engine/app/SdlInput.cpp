@@ -1,5 +1,7 @@
 #include "engine/app/SdlInput.h"
 
+#include <algorithm>
+
 #include "engine/input/InputFeed.h"
 
 namespace engine {
@@ -77,13 +79,25 @@ std::optional<KeyCode> SdlInput::KeyFromController(Uint8 button) {
       return KeyCode::LeftArrow;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
       return KeyCode::RightArrow;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<PadButton> SdlInput::PadButtonFromController(Uint8 button) {
+  switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-      return KeyCode::Space;
+      return PadButton::South;
     case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_BACK:
-      return KeyCode::Escape;
+      return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::North;
     case SDL_CONTROLLER_BUTTON_START:
-      return KeyCode::Return;
+      return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::Back;
     default:
       return std::nullopt;
   }
@@ -171,9 +185,45 @@ void SdlInput::Handle(const SDL_Event& e, const Surface& s, bool captureMouse,
     case SDL_CONTROLLERBUTTONUP:
       if (std::optional<KeyCode> key = KeyFromController(e.cbutton.button))
         Key(*key, e.type == SDL_CONTROLLERBUTTONDOWN, false);
+      if (std::optional<PadButton> b = PadButtonFromController(e.cbutton.button))
+        PadButtonEvent(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      // A controller pulled out mid-tilt must not keep steering.
+      ReleasePad();
+      return;
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        const float v = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
+        // SDL's y grows downwards; the game's stick points up for positive y.
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+          stick_.x = v;
+        else
+          stick_.y = -v;
+        InputFeed::PadStick(stick_);
+      }
       return;
     default:
       return;
+  }
+}
+
+void SdlInput::PadButtonEvent(PadButton button, bool down) {
+  bool& held = heldPad_[static_cast<int>(button)];
+  if (held == down) return;
+  held = down;
+  if (down)
+    InputFeed::PadButtonDown(button);
+  else
+    InputFeed::PadButtonUp(button);
+}
+
+void SdlInput::ReleasePad() {
+  for (int b = 0; b < kPadButtonCount; ++b)
+    if (heldPad_[b]) PadButtonEvent(static_cast<PadButton>(b), false);
+  if (stick_ != Vector2::zero) {
+    stick_ = Vector2::zero;
+    InputFeed::PadStick(stick_);
   }
 }
 
@@ -185,6 +235,7 @@ void SdlInput::ReleaseAll() {
       heldButtons_[b] = false;
       InputFeed::PointerUp(pointer_, b);
     }
+  ReleasePad();
   for (const auto& [id, at] : fingerPositions_) InputFeed::TouchCancel(id, at);
   fingers_.clear();
   fingerPositions_.clear();

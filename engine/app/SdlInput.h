@@ -13,8 +13,9 @@ namespace engine {
 
 // Turns SDL events into InputFeed calls: the mouse as the pointer (buttons 0 left,
 // 1 right, 2 middle), fingers as touches (small ids, the lowest free one first), keys
-// by their SDL key code (so letters follow the keyboard layout), and a game controller's
-// d-pad, A, B, Start and Back as arrow keys, Space, Escape, Return and Escape.
+// by their SDL key code (so letters follow the keyboard layout), and a game controller:
+// its d-pad as the arrow keys, its left stick and its A B X Y Start Back buttons as the
+// pad (South East West North Start Back); a controller unplugged lets go of them.
 // Positions become drawable pixels with the origin at the bottom left. Mouse events SDL
 // makes up from touches are dropped: touches already drive the pointer (see
 // Input::simulateMouseWithTouches).
@@ -34,16 +35,21 @@ class SdlInput {
 
   static std::optional<KeyCode> KeyFromSdl(SDL_Keycode key);
   static std::optional<KeyCode> KeyFromController(Uint8 button);
+  static std::optional<PadButton> PadButtonFromController(Uint8 button);
 
  private:
   Vector2 MousePixels(int x, int y, const Surface& s) const;
   void Key(KeyCode key, bool down, bool capture);
+  void PadButtonEvent(PadButton button, bool down);
+  void ReleasePad();
 
   std::set<KeyCode> heldKeys_;
   bool heldButtons_[3] = {false, false, false};
   Vector2 pointer_;
   std::map<SDL_FingerID, int> fingers_;
   std::map<int, Vector2> fingerPositions_;
+  bool heldPad_[kPadButtonCount] = {};
+  Vector2 stick_;
 };
 
 }  // namespace engine

@@ -32,6 +32,11 @@ struct WindowedApp::Impl {
   bool controllers = false;
   std::vector<SDL_GameController*> pads;
   bool quit = false;
+  bool focused = true;
+  bool minimised = false;
+  bool feedInput = true;
+  bool drivesScreen = true;
+  ScreenRect windowed;  // the last place and size outside fullscreen
   Uint64 lastFrame = 0;
   Uint64 lastPresent = 0;
   bool screenshotPending = false;
@@ -42,7 +47,7 @@ struct WindowedApp::Impl {
 
   void UpdateScreen() {
     window.DrawableSize(drawableWidth, drawableHeight);
-    if (drawableWidth > 0 && drawableHeight > 0 &&
+    if (drivesScreen && drawableWidth > 0 && drawableHeight > 0 &&
         (Screen::width() != drawableWidth || Screen::height() != drawableHeight))
       Screen::SetResolution(drawableWidth, drawableHeight);
   }
@@ -89,6 +94,7 @@ bool WindowedApp::Open(const WindowSettings& settings, std::string& error) {
   ws.height = settings.height;
   ws.resizable = settings.resizable;
   ws.fullscreen = settings.fullscreen;
+  ws.hidden = settings.hidden;
   ws.vsync = settings.vsync;
   ws.msaaSamples = settings.msaaSamples;
   if (!m.window.Open(ws, error)) return false;
@@ -116,6 +122,11 @@ bool WindowedApp::Open(const WindowSettings& settings, std::string& error) {
   if (!m.controllers)
     Debug::LogWarning(Format("Window: no game controller support: {0}", SDL_GetError()));
   m.quit = false;
+  m.focused = true;
+  m.minimised = settings.hidden;
+  m.feedInput = true;
+  SDL_GetWindowPosition(m.window.window(), &m.windowed.x, &m.windowed.y);
+  SDL_GetWindowSize(m.window.window(), &m.windowed.width, &m.windowed.height);
   m.lastFrame = 0;
   m.lastPresent = SDL_GetPerformanceCounter();
   m.UpdateScreen();
@@ -168,7 +179,22 @@ float WindowedApp::BeginFrame() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) m.quit = true;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m.input.ReleaseAll();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          m.input.ReleaseAll();
+          m.focused = false;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) m.focused = true;
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+          m.minimised = true;
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+          m.minimised = false;
+        if ((e.window.event == SDL_WINDOWEVENT_MOVED ||
+             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+            !m.window.fullscreen() && !m.minimised) {
+          SDL_GetWindowPosition(m.window.window(), &m.windowed.x, &m.windowed.y);
+          SDL_GetWindowSize(m.window.window(), &m.windowed.width, &m.windowed.height);
+        }
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           m.window.DrawableSize(surface.drawableWidth, surface.drawableHeight);
           m.window.WindowSize(surface.windowWidth, surface.windowHeight);
@@ -189,7 +215,7 @@ float WindowedApp::BeginFrame() {
       default:
         break;
     }
-    m.input.Handle(e, surface, io.WantCaptureMouse, io.WantCaptureKeyboard);
+    if (m.feedInput) m.input.Handle(e, surface, io.WantCaptureMouse, io.WantCaptureKeyboard);
   }
   m.UpdateScreen();
   return dt;
@@ -264,6 +290,57 @@ void WindowedApp::ToggleFullscreen() {
 
 bool WindowedApp::fullscreen() const {
   return impl_->window.fullscreen();
+}
+
+void WindowedApp::SetFullscreen(bool on) {
+  if (on != impl_->window.fullscreen()) impl_->window.SetFullscreen(on);
+}
+
+ScreenRect WindowedApp::placement() const {
+  return impl_->windowed;
+}
+
+void WindowedApp::Place(const ScreenRect& r) {
+  Impl& m = *impl_;
+  if (!m.window.isOpen() || r.width <= 0 || r.height <= 0) return;
+  SDL_SetWindowSize(m.window.window(), r.width, r.height);
+  SDL_SetWindowPosition(m.window.window(), r.x, r.y);
+  m.windowed = r;
+  m.UpdateScreen();
+}
+
+void WindowedApp::Show() {
+  Impl& m = *impl_;
+  if (!m.window.isOpen()) return;
+  SDL_ShowWindow(m.window.window());
+  m.minimised = false;
+}
+
+std::vector<ScreenRect> WindowedApp::displays() const {
+  std::vector<ScreenRect> out;
+  const int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+      out.push_back({r.x, r.y, r.w, r.h});
+  }
+  return out;
+}
+
+bool WindowedApp::focused() const {
+  return impl_->focused;
+}
+bool WindowedApp::minimised() const {
+  return impl_->minimised;
+}
+void WindowedApp::set_drivesScreen(bool on) {
+  impl_->drivesScreen = on;
+}
+
+void WindowedApp::set_feedInput(bool on) {
+  Impl& m = *impl_;
+  if (m.feedInput && !on) m.input.ReleaseAll();
+  m.feedInput = on;
 }
 
 bool WindowedApp::Rumble(float strength, float seconds) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/gl/GlRenderer.h"
 
@@ -14,11 +15,17 @@ struct WindowSettings {
   int height = 960;  // = 960
   bool resizable = true;
   bool fullscreen = false;
+  bool hidden = false;  // opens unseen; Show() shows it (after Place, say)
   bool vsync = true;
   int msaaSamples = 4;  // = 4 // 0: off
   // Where F12 writes screenshot-<date>-<time>-<n>.png. = "." (the working directory)
   std::string screenshotFolder = ".";
   RendererSettings renderer;
+};
+
+// A rectangle of the desktop in screen points, top-left origin as window systems count.
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
 };
 
 // The game's window: SDL2 with an OpenGL 3.3 core context, the GL renderer, and window
@@ -73,6 +80,23 @@ class WindowedApp {
 
   void ToggleFullscreen();
   bool fullscreen() const;
+  void SetFullscreen(bool on);
+
+  // The window's place and size in screen points (while fullscreen: the size it had).
+  ScreenRect placement() const;
+  void Place(const ScreenRect& r);
+  void Show();
+  // The usable area of every display connected now.
+  std::vector<ScreenRect> displays() const;
+  // Has the keyboard focus / is minimised (or hidden), as the window's events last said.
+  bool focused() const;
+  bool minimised() const;
+  // False: the window's input no longer reaches InputFeed (a replay feeds its own);
+  // the window's own keys (F11, F12, Alt+F4) still work.
+  void set_feedInput(bool on);
+  // False: the window no longer sets Screen to its drawable size (a replay plays at the
+  // size it was recorded at; the picture is scaled to the window).
+  void set_drivesScreen(bool on);
 
   // Rumbles every connected game controller that can; false when none could.
   bool Rumble(float strength, float seconds);

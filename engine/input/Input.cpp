@@ -25,6 +25,8 @@ struct State {
   Vector2 mouse;
   std::bitset<kKeyCodeCount> keys, keysDown, keysUp;
   std::vector<Touch> touches;
+  Vector2 padStick;
+  std::bitset<kPadButtonCount> pad, padDown, padUp;
   int mouseFinger = kNoFinger;  // the finger driving button 0, if any
   bool mouseFingerActive = false;
   World::HookId hook = 0;
@@ -39,6 +41,13 @@ int CheckButton(int button) {
   if (button < 0 || button >= kButtons)
     throw std::invalid_argument(Format("Input: mouse button {0} is not 0, 1 or 2", button));
   return button;
+}
+
+std::size_t PadIndex(PadButton button) {
+  int i = static_cast<int>(button);
+  if (i < 0 || i >= kPadButtonCount)
+    throw std::invalid_argument(Format("Input: {0} is not a pad button", i));
+  return static_cast<std::size_t>(i);
 }
 
 std::size_t KeyIndex(KeyCode key) {
@@ -69,6 +78,11 @@ uint64_t DeviceOf(const InputEvent& e) {
     case K::KeyDown:
     case K::KeyUp:
       return (uint64_t{2} << 32) | static_cast<uint32_t>(e.key);
+    case K::PadStick:
+      return uint64_t{3} << 32;
+    case K::PadButtonDown:
+    case K::PadButtonUp:
+      return (uint64_t{4} << 32) | static_cast<uint32_t>(e.id);
   }
   return 0;
 }
@@ -135,6 +149,22 @@ bool Apply(State& s, const InputEvent& e) {
       s.keysUp[k] = true;
       return true;
     }
+    case K::PadStick:
+      s.padStick = e.position;  // the latest tilt of the frame wins
+      return false;
+    case K::PadButtonDown: {
+      std::size_t b = static_cast<std::size_t>(e.id);
+      if (s.pad[b]) return false;
+      s.pad[b] = s.padDown[b] = true;
+      return true;
+    }
+    case K::PadButtonUp: {
+      std::size_t b = static_cast<std::size_t>(e.id);
+      if (!s.pad[b]) return false;
+      s.pad[b] = false;
+      s.padUp[b] = true;
+      return true;
+    }
   }
   return false;
 }
@@ -198,6 +228,8 @@ void Input::BeginFrame() {
   std::fill(std::begin(s.up), std::end(s.up), false);
   s.keysDown.reset();
   s.keysUp.reset();
+  s.padDown.reset();
+  s.padUp.reset();
   std::erase_if(s.touches, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
   });
@@ -274,6 +306,19 @@ bool Input::GetKeyDown(std::string_view name) {
 }
 bool Input::GetKeyUp(std::string_view name) {
   return GetKeyUp(NamedKey(name));
+}
+
+Vector2 Input::padStick() {
+  return S().padStick;
+}
+bool Input::GetPadButton(PadButton button) {
+  return S().pad[PadIndex(button)];
+}
+bool Input::GetPadButtonDown(PadButton button) {
+  return S().padDown[PadIndex(button)];
+}
+bool Input::GetPadButtonUp(PadButton button) {
+  return S().padUp[PadIndex(button)];
 }
 
 bool Input::anyKey() {

@@ -6,6 +6,7 @@
 #include "engine/input/InputFeed.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -50,6 +51,13 @@ class Input {
   static bool GetKey(std::string_view name);
   static bool GetKeyDown(std::string_view name);
   static bool GetKeyUp(std::string_view name);
+  // The game controller (all connected ones as one): the left stick's tilt, x right
+  // and y up, in the unit disc; zero when none is connected or it rests.
+  static Vector2 padStick();
+  static bool GetPadButton(PadButton button);
+  static bool GetPadButtonDown(PadButton button);
+  static bool GetPadButtonUp(PadButton button);
+
   // Any key or mouse button held / pressed this frame.
   static bool anyKey();
   static bool anyKeyDown();

@@ -9,6 +9,11 @@
 namespace engine {
 
 namespace {
+InputFeed::Listener& TheListener() {
+  static InputFeed::Listener listener;
+  return listener;
+}
+
 InputEvent Make(InputEvent::Kind kind, int id, Vector2 position) {
   InputEvent e;
   e.kind = kind;
@@ -35,10 +40,33 @@ void InputFeed::Push(const InputEvent& e) {
         throw std::invalid_argument(Format("InputFeed: {0} is not a key", k));
       break;
     }
+    case K::PadButtonDown:
+    case K::PadButtonUp:
+      if (e.id < 0 || e.id >= kPadButtonCount)
+        throw std::invalid_argument(Format("InputFeed: {0} is not a pad button", e.id));
+      break;
     default:
       break;
   }
-  Input::Enqueue(e);
+  InputEvent queued = e;
+  if (e.kind == K::PadStick && queued.position.magnitude() > 1.0f)
+    queued.position = queued.position.normalized();
+  if (const Listener& listener = TheListener()) listener(queued);
+  Input::Enqueue(queued);
+}
+
+void InputFeed::SetListener(Listener listener) {
+  TheListener() = std::move(listener);
+}
+
+void InputFeed::PadStick(Vector2 tilt) {
+  Push(Make(InputEvent::Kind::PadStick, 0, tilt));
+}
+void InputFeed::PadButtonDown(PadButton button) {
+  Push(Make(InputEvent::Kind::PadButtonDown, static_cast<int>(button), Vector2::zero));
+}
+void InputFeed::PadButtonUp(PadButton button) {
+  Push(Make(InputEvent::Kind::PadButtonUp, static_cast<int>(button), Vector2::zero));
 }
 
 void InputFeed::PointerDown(Vector2 position, int button) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vector2.h"
@@ -18,10 +19,13 @@ struct InputEvent {
     TouchEnd,
     TouchCancel,
     KeyDown,
-    KeyUp
+    KeyUp,
+    PadStick,       // the controller's left stick moved to `position` (each axis -1..1)
+    PadButtonDown,  // `id` is the PadButton
+    PadButtonUp
   };
   Kind kind = Kind::PointerMove;
-  int id = 0;        // mouse button (0 primary, 1 secondary, 2 middle) or finger id
+  int id = 0;        // mouse button (0 primary, 1 secondary, 2 middle), finger id or pad button
   Vector2 position;  // pixels, origin at the bottom left
   KeyCode key = KeyCode::None;
 };
@@ -41,7 +45,8 @@ struct InputEvent {
 // Every call also (re)installs Input's frame hook, so feeding works after
 // World::Reset(true) without an explicit Input::Install().
 //
-// Bad arguments (a button outside 0..2, KeyCode::None, a non-finite position) throw
+// Bad arguments (a button outside 0..2, KeyCode::None, a pad button outside PadButton, a
+// non-finite position) throw
 // std::invalid_argument. Inconsistent sequences from a device (a move for a finger
 // that is not down, a second press of a held key) are resolved when the frame takes
 // them: duplicates are dropped, unknown fingers are logged as errors.
@@ -57,11 +62,21 @@ class InputFeed {
   static void TouchCancel(int fingerId, Vector2 position);
   static void KeyDown(KeyCode key);
   static void KeyUp(KeyCode key);
+  // The game controller: the left stick's tilt (x right, y up, clamped to the unit
+  // disc) and its buttons. Several controllers act as one.
+  static void PadStick(Vector2 tilt);
+  static void PadButtonDown(PadButton button);
+  static void PadButtonUp(PadButton button);
 
   // Validates and queues any event.
   static void Push(const InputEvent& event);
   // Events waiting for a coming frame.
   static std::size_t pendingCount();
+
+  // Sees every event that is queued, after its checks (a recorder of the game's input).
+  // One listener at a time; null removes it.
+  using Listener = std::function<void(const InputEvent&)>;
+  static void SetListener(Listener listener);
 };
 
 }  // namespace engine

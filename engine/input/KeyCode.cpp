@@ -89,4 +89,22 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
   return std::nullopt;
 }
 
+namespace {
+constexpr std::string_view kPadButtonNames[kPadButtonCount] = {"South", "East",  "West",
+                                                               "North", "Start", "Back"};
+}  // namespace
+
+std::string_view PadButtonName(PadButton button) {
+  const int i = static_cast<int>(button);
+  if (i < 0 || i >= kPadButtonCount) return "";
+  return kPadButtonNames[i];
+}
+
+std::optional<PadButton> PadButtonFromName(std::string_view name) {
+  const std::string wanted = Lower(name);
+  for (int i = 0; i < kPadButtonCount; ++i)
+    if (wanted == Lower(kPadButtonNames[i])) return static_cast<PadButton>(i);
+  return std::nullopt;
+}
+
 }  // namespace engine

@@ -85,6 +85,14 @@ enum class KeyCode {
 
 constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Count);
 
+// A game controller's buttons, by place: South is A on most pads, East is B.
+enum class PadButton { South, East, West, North, Start, Back, Count };
+constexpr int kPadButtonCount = static_cast<int>(PadButton::Count);
+
+// "south", "east", "west", "north", "start", "back" (either case); empty otherwise.
+std::optional<PadButton> PadButtonFromName(std::string_view name);
+std::string_view PadButtonName(PadButton button);
+
 // The enum name, "UpArrow"; "" for Count or out-of-range values.
 std::string_view KeyCodeName(KeyCode code);
 

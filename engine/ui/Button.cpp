@@ -6,9 +6,14 @@ namespace engine {
 
 void Button::OnPointerClick(PointerEventData& e) {
   if (e.button != PointerButton::Left) return;
-  if (!isActiveAndEnabled() || !IsInteractable()) return;
+  Press();
+}
+
+bool Button::Press() {
+  if (!isActiveAndEnabled() || !IsInteractable()) return false;
   OnAnyClick().Invoke(this);
   onClick.Invoke();
+  return true;
 }
 
 Event<Button*>& Button::OnAnyClick() {

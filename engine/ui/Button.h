@@ -17,6 +17,9 @@ class Button : public Selectable, public IPointerClickHandler {
   static Event<Button*>& OnAnyClick();
 
   void OnPointerClick(PointerEventData& e) override;
+  // Pressed as a click would press it (keys, a controller): false, with nothing run,
+  // when it is not active and enabled or not interactable.
+  bool Press();
 };
 
 }  // namespace engine

@@ -49,8 +49,46 @@ void Joystick::PlaceWidget(Transform* widget, const Vector2& screen) {
   widget->set_position(Vector3(screen.x, screen.y, widget->position().z));
 }
 
+Vector2 Joystick::DeviceTilt() {
+  using engine::Input;
+  using engine::KeyCode;
+  Vector2 keys(0, 0);
+  if (Input::GetKey(KeyCode::W) || Input::GetKey(KeyCode::UpArrow)) keys.y += 1;
+  if (Input::GetKey(KeyCode::S) || Input::GetKey(KeyCode::DownArrow)) keys.y -= 1;
+  if (Input::GetKey(KeyCode::D) || Input::GetKey(KeyCode::RightArrow)) keys.x += 1;
+  if (Input::GetKey(KeyCode::A) || Input::GetKey(KeyCode::LeftArrow)) keys.x -= 1;
+  if (keys != Vector2::zero) return keys.normalized();
+  return Input::padStick();
+}
+
+float Joystick::FullTiltPixels() const {
+  const float unit = (WorldPointOf(firstScreen_ + Vector2(1, 0)) - firstPoint()).magnitude();
+  return unit > 0 ? 1.0f / unit : 1.0f;
+}
+
+void Joystick::Update() {
+  if (dragging_) return;
+  const Vector2 tilt = DeviceTilt();
+  if (tilt == Vector2::zero) {
+    if (deviceHeld_) {
+      deviceHeld_ = false;
+      OnShownAd();
+    }
+    return;
+  }
+  if (!deviceHeld_) {
+    // The base stays where it is drawn (where the last drag left it).
+    if (Transform* f = FirstTouch.get()) firstScreen_ = Vector2(f->position().x, f->position().y);
+    deviceHeld_ = true;
+  }
+  dragScreen_ = firstScreen_ + tilt * FullTiltPixels();
+  PlaceWidget(Drag.get(), firstScreen_ + tilt * kRingPixels);
+}
+
 void Joystick::OnBeginDrag(engine::PointerEventData& e) {
   (void)e;
+  dragging_ = true;
+  deviceHeld_ = false;
   const Vector3 p = engine::Input::mousePosition();
   firstScreen_ = Vector2(p.x, p.y);
   PlaceWidget(FirstTouch.get(), firstScreen_);
@@ -65,6 +103,7 @@ void Joystick::OnDrag(engine::PointerEventData& e) {
 
 void Joystick::OnEndDrag(engine::PointerEventData& e) {
   (void)e;
+  dragging_ = false;
   OnShownAd();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/boat/Joystick.h"
 #include "game/boat/TrashController.h"
 #include "game/flow/GameManager.h"
 #include "game/map/SpawnManager.h"
@@ -202,7 +203,8 @@ void TutorialManager::Update() {
   bool down = engine::Input::GetMouseButtonDown(0);
   for (int i = 0; !down && i < engine::Input::touchCount(); ++i)
     down = engine::Input::touches()[static_cast<std::size_t>(i)].phase == engine::TouchPhase::Began;
-  if (down) FinishTutorial();
+  // Steering by keys or a controller shows the hint was taken as well as a first tap.
+  if (down || Joystick::DeviceTilt() != Vector2::zero) FinishTutorial();
 }
 
 void TutorialManager::FinishTutorial() {

@@ -141,8 +141,12 @@ TEST_F(SdlInputTest, KeysMapByKeyCodeAndRepeatsAreIgnored) {
                         {SDLK_BACKQUOTE, KeyCode::BackQuote}};
   for (const Case& c : cases) EXPECT_EQ(SdlInput::KeyFromSdl(c.sdl), c.key) << c.sdl;
   EXPECT_FALSE(SdlInput::KeyFromSdl(SDLK_CAPSLOCK).has_value());
-  EXPECT_EQ(SdlInput::KeyFromController(SDL_CONTROLLER_BUTTON_A), KeyCode::Space);
-  EXPECT_FALSE(SdlInput::KeyFromController(SDL_CONTROLLER_BUTTON_LEFTSTICK).has_value());
+  EXPECT_EQ(SdlInput::KeyFromController(SDL_CONTROLLER_BUTTON_DPAD_UP), KeyCode::UpArrow);
+  EXPECT_FALSE(SdlInput::KeyFromController(SDL_CONTROLLER_BUTTON_A).has_value());
+  EXPECT_EQ(SdlInput::PadButtonFromController(SDL_CONTROLLER_BUTTON_A), PadButton::South);
+  EXPECT_EQ(SdlInput::PadButtonFromController(SDL_CONTROLLER_BUTTON_B), PadButton::East);
+  EXPECT_EQ(SdlInput::PadButtonFromController(SDL_CONTROLLER_BUTTON_START), PadButton::Start);
+  EXPECT_FALSE(SdlInput::PadButtonFromController(SDL_CONTROLLER_BUTTON_LEFTSTICK).has_value());
 
   Key(SDL_KEYDOWN, SDLK_SPACE);
   Frame();
@@ -170,6 +174,54 @@ TEST_F(SdlInputTest, LosingFocusReleasesEverythingHeld) {
   Frame();
   EXPECT_EQ(Input::touchCount(), 0);
   EXPECT_FALSE(Input::anyKey());
+}
+
+TEST_F(SdlInputTest, ControllerStickAndButtonsBecomeThePad) {
+  auto axis = [&](Uint8 which, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = which;
+    e.caxis.value = value;
+    input.Handle(e, surface, false, false);
+  };
+  auto button = [&](Uint32 type, Uint8 which) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = which;
+    input.Handle(e, surface, false, false);
+  };
+  // Half tilt to the right and full tilt up (SDL's y grows downwards).
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 16384);
+  axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+  button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+  Frame();
+  const Vector2 tilt = Input::padStick();
+  // The disc holds the tilt: (0.5, 1) comes in normalised.
+  EXPECT_NEAR(tilt.magnitude(), 1.0f, 1e-5f);
+  EXPECT_GT(tilt.y, tilt.x);
+  EXPECT_TRUE(Input::GetPadButtonDown(PadButton::South));
+  axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  Frame();
+  EXPECT_NEAR(Input::padStick().x, 0.5f, 1e-3f);
+  EXPECT_NEAR(Input::padStick().y, 0.0f, 1e-6f);
+  EXPECT_TRUE(Input::GetPadButton(PadButton::South));
+  EXPECT_FALSE(Input::GetPadButtonDown(PadButton::South));
+  input.ReleaseAll();
+  Frame();
+  EXPECT_TRUE(Input::GetPadButtonUp(PadButton::South));
+  EXPECT_EQ(Input::padStick(), Vector2::zero);
+
+  // Unplugged while tilted and pressed: it lets go.
+  axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);
+  Frame();
+  ASSERT_TRUE(Input::GetPadButton(PadButton::East));
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  input.Handle(removed, surface, false, false);
+  Frame();
+  EXPECT_FALSE(Input::GetPadButton(PadButton::East));
+  EXPECT_EQ(Input::padStick(), Vector2::zero);
 }
 
 }  // namespace

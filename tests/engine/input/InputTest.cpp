@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -224,6 +225,31 @@ TEST_F(InputTest, FeedingAfterAResetPutsTheHookBack) {
   Input::Install();  // a fresh start forgets what was queued
   Frame();
   EXPECT_FALSE(Input::anyKey());
+}
+
+TEST_F(InputTest, ThePadsStickAndButtonsAndTheListenerThatSeesThem) {
+  std::vector<InputEvent> seen;
+  InputFeed::SetListener([&](const InputEvent& e) { seen.push_back(e); });
+  InputFeed::PadStick({3, 4});  // outside the disc: its direction at full tilt
+  InputFeed::PadButtonDown(PadButton::South);
+  InputFeed::PadButtonUp(PadButton::South);
+  Frame();
+  EXPECT_NEAR(Input::padStick().x, 0.6f, 1e-6f);
+  EXPECT_NEAR(Input::padStick().y, 0.8f, 1e-6f);
+  EXPECT_TRUE(Input::GetPadButtonDown(PadButton::South));
+  EXPECT_FALSE(Input::GetPadButtonUp(PadButton::South));
+  Frame();
+  EXPECT_TRUE(Input::GetPadButtonUp(PadButton::South));
+  EXPECT_FALSE(Input::GetPadButton(PadButton::South));
+  EXPECT_NEAR(Input::padStick().x, 0.6f, 1e-6f) << "the stick stays where it was put";
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].kind, InputEvent::Kind::PadStick);
+  EXPECT_NEAR(seen[0].position.y, 0.8f, 1e-6f) << "the listener sees what is queued";
+  InputFeed::SetListener(nullptr);
+  EXPECT_THROW(InputFeed::PadButtonDown(PadButton::Count), std::invalid_argument);
+  EXPECT_THROW(InputFeed::PadStick({NAN, 0}), std::invalid_argument);
+  EXPECT_EQ(PadButtonFromName("START"), PadButton::Start);
+  EXPECT_FALSE(PadButtonFromName("select").has_value());
 }
 
 }  // namespace
