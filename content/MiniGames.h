@@ -19,8 +19,12 @@ void BuildMiniGames(engine::Transform* hud);
 void BuildMiniGameZones(const game::LevelLayout& layout,
                         const std::vector<engine::GameObject*>& areaObjects);
 
-// Registers the mini-game scenes this build has (the claw machine at index 6).
+// Registers the mini-game scenes this build has (the wreck crusher at index 3, the
+// claw machine at index 6).
 void RegisterMiniGameScenes();
+
+// The wreck crusher's scene (content/WreckCrusherScene.cpp).
+void BuildWreckCrusherScene(engine::Scene& scene);
 
 // The claw machine's scene (content/ClawMachineScene.cpp).
 void BuildClawMachineScene(engine::Scene& scene);

@@ -22,6 +22,7 @@
 #include "game/map/Animals.h"
 #include "game/map/Collectible.h"
 #include "game/minigames/MinigameManager.h"
+#include "game/minigames/WreckMiniGame.h"
 #include "game/quests/DailyQuestPanel.h"
 #include "game/quests/QuestInfo.h"
 
@@ -311,6 +312,15 @@ TEST_F(QuestTest, ASpotAnimalRowCountsEachAnimalSpotted) {
   Critter::OnSeenAnimal.Invoke();
   EXPECT_EQ(Label(0), "2/3");
   Critter::OnSeenAnimal.Invoke();
+  EXPECT_TRUE(Row(0).claimable());
+}
+
+TEST_F(QuestTest, ACrushRowCountsEachCrushedItem) {
+  EXPECT_TRUE(QuestInfo::Counted(Type::Crush));
+  Build({Def(Type::Crush, 2)});
+  PaletteItem::OnCrush.Invoke();
+  EXPECT_EQ(Label(0), "1/2");
+  PaletteItem::OnCrush.Invoke();
   EXPECT_TRUE(Row(0).claimable());
 }
 
