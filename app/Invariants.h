@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/CrusherCommands.h"
 #include "app/FilthCommands.h"
 #include "app/QuestCommands.h"
 #include "engine/core/Event.h"
@@ -176,6 +177,7 @@ class InvariantChecker {
   std::vector<std::string> mainReturn_;  // found as the main scene came back
   engine::Connection mainSwitched_;
   FilthWatch filth_;
+  CrusherWatch crusher_;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/CrusherCommands.h"
 #include "app/Steering.h"
 #include "engine/core/Find.h"
 #include "engine/core/Screen.h"
@@ -18,6 +19,7 @@
 #include "game/minigames/MiniGame.h"
 #include "game/minigames/MiniGames.h"
 #include "game/minigames/MinigameManager.h"
+#include "game/minigames/WreckMiniGame.h"
 
 namespace app {
 
@@ -151,6 +153,10 @@ void MiniGamePilot::Play() {
       engine::InputFeed::PointerDown(at);
       engine::InputFeed::PointerUp(at);
       waitFrames_ = 2;
+      return;
+    }
+    if (auto* wreck = dynamic_cast<game::WreckMiniGame*>(g)) {
+      PlayCrusher(*wreck, fingerDown_);
       return;
     }
     auto* machine = dynamic_cast<game::MiniGameMachine*>(g);

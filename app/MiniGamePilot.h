@@ -15,7 +15,8 @@ struct Stick;
 // when videos finish), an empty hold and an entry zone within reach, it sails into the
 // zone and presses the coin (or video) button. In the claw machine it taps to start,
 // holds the finger down while the claw is over one of the two richest boxes and lets
-// go once the duck falls; at the end panel it claims the multiplier by video when
+// go once the duck falls; in the wreck crusher it holds the finger down while scrap is
+// under the press; at the end panel it claims the multiplier by video when
 // videos finish and the arrow is over the middle, else waits for "No, thanks". Only
 // through the input path (taps and holds), as a player would.
 class MiniGamePilot {
