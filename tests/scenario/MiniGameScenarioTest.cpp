@@ -40,8 +40,9 @@ TEST_F(ScenarioTest, TheClawMachineIsPlayedFromTheSeaAndTheSeaComesBackAsItWas) 
   }
   ASSERT_EQ(dumps.size(), 5u);
   const json& before = dumps[0];
-  EXPECT_TRUE(before["minigame"]["zones"][0]["popup"].get<bool>());
-  EXPECT_TRUE(before["minigame"]["zones"][0]["coinButtonInteractable"].get<bool>());
+  const json claw = ZoneOf(before, 3);
+  EXPECT_TRUE(claw["popup"].get<bool>());
+  EXPECT_TRUE(claw["coinButtonInteractable"].get<bool>());
   const json& inGame = dumps[1]["minigame"];
   EXPECT_TRUE(inGame["running"].get<bool>());
   EXPECT_EQ(inGame["sceneIndex"], 6);
