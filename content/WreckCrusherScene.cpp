@@ -45,10 +45,10 @@ constexpr float kHeadLow = 0.6f;        // y of the head's centre at its lowest 
 constexpr float kPillarX = 2.9f;        // units either side of the belt's middle
 constexpr float kBeamY = 6.8f;          // y of the press's top beam
 const Vector3 kHeadSize(3.2f, 1.0f, 2.0f);
-constexpr int kIconPool = 60;
-constexpr float kCameraPitch = 52.0f;     // degrees down
-constexpr float kCameraDistance = 18.5f;  // units from the point it looks at
-const Vector3 kCameraAim(0, 0.5f, 1.8f);  // money icons: enough for a run of quick crushes
+constexpr int kIconPool = 60;             // money icons: enough for a run of quick crushes
+constexpr float kCameraPitch = 62.0f;     // degrees down
+constexpr float kCameraDistance = 21.0f;  // units from the point it looks at
+const Vector3 kCameraAim(0, 0.5f, 2.6f);  // the point it looks at
 
 std::shared_ptr<Material> Flat(Color c) {
   auto m = std::make_shared<Material>("Lit");
