@@ -6,7 +6,9 @@
 #include "content/Boosters.h"
 #include "content/Drones.h"
 #include "content/MapScreen.h"
+#include "content/Prizes.h"
 #include "content/Quests.h"
+#include "content/RankBoard.h"
 #include "content/Shop.h"
 #include "content/Tutorial.h"
 #include "content/UiBuild.h"
@@ -19,6 +21,7 @@
 #include "game/economy/UIMoneySpawner.h"
 #include "game/flow/UIManager.h"
 #include "game/map/MapManager.h"
+#include "game/prizes/WheelOfFortune.h"
 #include "game/quests/DailyQuestPanel.h"
 #include "game/ui/EndGameUI.h"
 #include "game/ui/GameUI.h"
@@ -221,6 +224,7 @@ GameUI* BuildHud(Transform* canvas) {
   hud->timerUI = BuildTimers(t);
   BuildRent(t, hud->timerUI.get());
   BuildZoomButtons(t);
+  hud->WheelOfFortunePanel = BuildWheelPanel(t, spawner)->gameObject();
   hud->dailyQuestPanel = BuildQuestPanel(t, spawner);
   BuildTutorialOverlay(t, hud);
   // Last, so it draws over the rest of the HUD.
@@ -366,6 +370,7 @@ void BuildScreens(Transform* canvas) {
   ui->MainMenuUI = menu;
   ui->GameUI = hud;
   BuildEndScreens(canvas, ui);
+  BuildRankBoard(canvas);
 }
 
 }  // namespace content
