@@ -72,6 +72,8 @@ constexpr float kBoosterReach = 30.0f;  // units to a booster pick-up worth the 
 constexpr float kOnPickup = 1.2f;       // units from a pick-up's centre (its trigger: 2)
 constexpr double kPopupSettle = 0.35;   // seconds for an offer popup to grow in
 constexpr double kNoPopup = 1.0;        // seconds at rest on a pick-up without its popup
+constexpr double kStaleButton = 1.0;    // seconds on a spot whose pay button stays off
+constexpr double kStepOff = 1.5;        // seconds of sailing off such a spot
 constexpr double kVideoWait = 3.0;      // seconds a pressed spin waits for its video
 constexpr float kPrizeNear = 15.0f;     // units to a prize still taken with a full hold
 
@@ -657,8 +659,24 @@ void Autopilot::BuyUpgrade(game::PlayerShip* ship) {
   GameObject* panel = capacity ? um->pickerUI.get() : um->speedUI.get();
   engine::Selectable* button = capacity ? static_cast<engine::Selectable*>(um->sizeButton.get())
                                         : static_cast<engine::Selectable*>(um->speedButton.get());
-  if (panel && panel->activeInHierarchy() && button && button->interactable())
+  if (!panel || !panel->activeInHierarchy() || !button) {
+    staleButtonSince_ = -1.0;
+    return;
+  }
+  if (button->interactable()) {
+    staleButtonSince_ = -1.0;
     Tap(button->gameObject());
+    return;
+  }
+  // The panel priced its button when it opened: cash that came in since (a quest's
+  // reward, say) leaves it off until the boat leaves the spot and comes in again.
+  const double now = engine::Time::timeAsDouble();
+  if (staleButtonSince_ < 0) {
+    staleButtonSince_ = now;
+  } else if (now - staleButtonSince_ > kStaleButton) {
+    backOffUntil_ = now + kStepOff;
+    staleButtonSince_ = -1.0;
+  }
 }
 
 void Autopilot::TravelToMap(game::PlayerShip* ship) {

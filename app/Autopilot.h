@@ -163,6 +163,7 @@ class Autopilot {
   int travelTarget_ = -1;
   double travelRetryAt_ = -1.0;  // a refused trip waits until then
   int upgradeKind_ = 0;
+  double staleButtonSince_ = -1.0;          // on an upgrade spot whose pay button is off
   engine::Ref<game::BoosterBase> booster_;  // the pick-up it is taking
   engine::Ref<game::BoosterBase> passed_;   // one it pressed or gave up on, while offered
   // Per booster index at the last frame: whether it ran and its timer's time left (a

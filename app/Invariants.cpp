@@ -193,6 +193,7 @@ std::vector<std::string> InvariantChecker::CheckFrame() {
   quests_.Check(out);
   CheckDrones(out);
   CheckMiniGame(out);
+  crusher_.Check(out);
   filth_.Check(out);
   shredder_.Check(out);
   violations_ += static_cast<long long>(out.size());

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/CrusherCommands.h"
 #include "app/FilthCommands.h"
 #include "app/QuestCommands.h"
 #include "app/ShredderWatch.h"
@@ -206,6 +207,7 @@ class InvariantChecker {
   engine::Connection mainSwitched_;
   FilthWatch filth_;
   ShredderWatch shredder_;
+  CrusherWatch crusher_;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/CrusherCommands.h"
 #include "app/Session.h"
 #include "engine/core/Find.h"
 #include "engine/ui/Button.h"
@@ -128,6 +129,7 @@ json Running(const game::MinigameManager& m) {
       hand["spawned"] = sp->spawned;
     d["shredder"] = hand;
   }
+  if (json crusher = CrusherState(*g); !crusher.is_null()) d["crusher"] = std::move(crusher);
   (void)m;
   return d;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/CrusherCommands.h"
 #include "app/Steering.h"
 #include "engine/core/Find.h"
 #include "engine/core/Screen.h"
@@ -19,6 +20,7 @@
 #include "game/minigames/MiniGames.h"
 #include "game/minigames/MinigameManager.h"
 #include "game/minigames/Shredder.h"
+#include "game/minigames/WreckMiniGame.h"
 
 namespace app {
 
@@ -156,6 +158,10 @@ void MiniGamePilot::Play() {
     }
     if (auto* shredder = dynamic_cast<game::ShredderMiniGame*>(g)) {
       PlayShredder(*shredder);
+      return;
+    }
+    if (auto* wreck = dynamic_cast<game::WreckMiniGame*>(g)) {
+      PlayCrusher(*wreck, fingerDown_);
       return;
     }
     auto* machine = dynamic_cast<game::MiniGameMachine*>(g);

@@ -64,6 +64,23 @@ void ClawIcon(Transform* zone) {
   Shape("Duck", t, MeshKind::Sphere, {0.3f, 1.0f, 0}, Vector3::one * 0.35f, duck);
 }
 
+// The wreck crusher's icon over its ring: a small press over a flattened car.
+void CrusherIcon(Transform* zone) {
+  static const auto frame = Flat(Color(0.98f, 0.78f, 0.12f, 1));
+  static const auto steel = Flat(Color(0.6f, 0.63f, 0.7f, 1));
+  static const auto car = Flat(Color(0.3f, 0.65f, 0.45f, 1));
+  GameObject* icon = GameObject::Create("Icon", zone);
+  icon->transform()->set_localPosition({0, 0.2f, 0});
+  Transform* t = icon->transform();
+  Shape("Bed", t, MeshKind::Box, {0, 0.15f, 0}, {1.8f, 0.3f, 1.0f}, steel);
+  Shape("PillarL", t, MeshKind::Box, {-0.8f, 1.2f, 0}, {0.22f, 2.1f, 0.3f}, frame);
+  Shape("PillarR", t, MeshKind::Box, {0.8f, 1.2f, 0}, {0.22f, 2.1f, 0.3f}, frame);
+  Shape("Beam", t, MeshKind::Box, {0, 2.3f, 0}, {1.9f, 0.3f, 0.4f}, frame);
+  Shape("Ram", t, MeshKind::Box, {0, 1.9f, 0}, {0.15f, 0.6f, 0.15f}, steel);
+  Shape("Head", t, MeshKind::Box, {0, 1.45f, 0}, {1.2f, 0.35f, 0.7f}, steel);
+  Shape("Car", t, MeshKind::Box, {0, 0.42f, 0}, {1.0f, 0.25f, 0.6f}, car, {0, 0, 6});
+}
+
 // The shredder's icon: a yellow block with a slot and a plank going in.
 void ShredderIcon(Transform* zone) {
   static const auto body = Flat(Color(0.98f, 0.75f, 0.15f, 1));
@@ -123,8 +140,10 @@ struct Kind {
 
 // Only the kinds whose scene this build registers get a zone.
 const Kind* KindOf(int miniGameID) {
+  static const Kind kCrusher{"WRECK CRUSHER", Color(0.98f, 0.78f, 0.12f, 1), CrusherIcon};
   static const Kind kShredder{"SHREDDER", Color(0.98f, 0.75f, 0.15f, 1), ShredderIcon};
   static const Kind kClaw{"CLAW MACHINE", Color(0.95f, 0.35f, 0.55f, 1), ClawIcon};
+  if (miniGameID == 0) return &kCrusher;
   if (miniGameID == 2) return &kShredder;
   return miniGameID == 3 ? &kClaw : nullptr;
 }
@@ -184,6 +203,9 @@ void BuildMiniGameZones(const game::LevelLayout& layout,
 }
 
 void RegisterMiniGameScenes() {
+  const int crusher = game::MinigameManager::kFirstScene + 0;
+  SceneManager::Register(crusher, game::AnalyticsManager::MiniGameName(crusher),
+                         BuildWreckCrusherScene);
   const int shredder = game::MinigameManager::kFirstScene + 2;
   SceneManager::Register(shredder, game::AnalyticsManager::MiniGameName(shredder),
                          BuildShredderScene);

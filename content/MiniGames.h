@@ -19,9 +19,12 @@ void BuildMiniGames(engine::Transform* hud);
 void BuildMiniGameZones(const game::LevelLayout& layout,
                         const std::vector<engine::GameObject*>& areaObjects);
 
-// Registers the mini-game scenes this build has (the shredder at index 5, the claw machine at index
-// 6).
+// Registers the mini-game scenes this build has (the wreck crusher at index 3, the
+// shredder at index 5, the claw machine at index 6).
 void RegisterMiniGameScenes();
+
+// The wreck crusher's scene (content/WreckCrusherScene.cpp).
+void BuildWreckCrusherScene(engine::Scene& scene);
 
 // The shredder's scene (content/ShredderScene.cpp).
 void BuildShredderScene(engine::Scene& scene);

@@ -55,6 +55,8 @@ const std::vector<std::pair<std::string, engine::SoundRecipe>>& SoundEffectRecip
       // Back to the sea: a soft fall.
       {"minigame_end",
        {{Tone(Wave::Triangle, 784, 523, 0.2f, 0.25f), Tone(Wave::Sine, 392, 392, 0.2f, 0.2f)}}},
+      // Scrap crushed under the press: a low thump with a crunch.
+      {"crush", {{Tone(Wave::Noise, 0, 0, 0.09f, 0.3f), Tone(Wave::Square, 140, 60, 0.14f, 0.2f)}}},
       // A button: a soft click.
       {"click", {{Tone(Wave::Triangle, 900, 700, 0.03f, 0.18f)}}},
   };

@@ -12,6 +12,7 @@
 #include "game/map/AreaController.h"
 #include "game/map/Progress.h"
 #include "game/minigames/MinigameManager.h"
+#include "game/minigames/WreckMiniGame.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void SoundEffects::Awake() {
   Listen(engine::Button::OnAnyClick(), [this](engine::Button*) { Play("click", 0.0); });
   Listen(MinigameManager::OnMainSceneSwitched,
          [this](bool off) { Play(off ? "minigame_start" : "minigame_end", 0.0); });
+  Listen(PaletteItem::OnCrush, [this] { Play("crush", 0.0); });
 }
 
 void SoundEffects::Play(const std::string& name, double gap) {

@@ -21,6 +21,7 @@
 #include "game/map/Progress.h"
 #include "game/minigames/MinigameManager.h"
 #include "game/minigames/Shredder.h"
+#include "game/minigames/WreckMiniGame.h"
 #include "game/util/Popup.h"
 
 namespace game {
@@ -41,6 +42,7 @@ bool QuestInfo::Counted(Type t) {
     case Type::EarnCoin:
     case Type::Travel:
     case Type::SpotAnimal:
+    case Type::Crush:
       return true;
     default:
       return false;
@@ -138,6 +140,9 @@ void QuestInfo::Subscribe(Type t) {
       break;
     case Type::SpotAnimal:
       subscription_ = Critter::OnSeenAnimal.Connect([this] { Add(1); });
+      break;
+    case Type::Crush:
+      subscription_ = PaletteItem::OnCrush.Connect([this] { Add(1); });
       break;
     default:
       // Counted() is false for these: nothing in the game raises their event yet.

@@ -20,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputFeed.h"
 #include "engine/pool/Pool.h"
 #include "game/boat/PlayerMovement.h"
 #include "game/boat/TrashController.h"
@@ -37,6 +38,9 @@
 #include "game/map/Collectible.h"
 #include "game/map/FilthManager.h"
 #include "game/map/SpawnManager.h"
+#include "game/minigames/MiniGame.h"
+#include "game/minigames/MinigameManager.h"
+#include "game/minigames/WreckMiniGame.h"
 
 namespace app::test {
 namespace {
@@ -686,6 +690,100 @@ TEST_F(InvariantsTest, FilthAndAnimalRulesHoldAndEachBreachIsReported) {
     else
       EXPECT_THAT(seen, IsEmpty());
   }
+}
+
+// The wreck crusher entered from the sea and left to run without a finger: the belt's
+// scrap goes into the bin, nothing breaks; then each of its rules broken by hand.
+TEST_F(InvariantsTest, CrusherRulesHoldAndEachBreachIsReported) {
+  game::Save save = MapZeroPlayer();
+  save.BalanceCoin = 50;
+  Start(R"({"t": 0.3, "do": "click", "target": "GameCanvas/MainMenu/PlayButton"})"
+        "\n",
+        save);
+  ASSERT_THAT(PlayUntil(2.0), IsEmpty());
+  game::MinigameManager::Instance()->MiniGameScene(3, 10, false);
+  ASSERT_THAT(PlayFrames(3), IsEmpty());
+  auto* wreck = engine::FindObjectOfType<game::WreckMiniGame>();
+  ASSERT_NE(wreck, nullptr);
+  game::Crusher* press = wreck->_crusher.get();
+  game::PaletteItemSpawner* spawner = wreck->_paletteItemSpawner.get();
+  game::CrusherHead* head = press->crusherHead->GetComponent<game::CrusherHead>();
+  game::MiniGameBalance* label = wreck->_miniGameBalance.get();
+  engine::Transform* h = press->crusherHead->transform();
+  using Report = std::optional<Matcher<std::string>>;
+  auto clean = [] { return Report(); };
+  auto says = [](const std::string& text) { return Report(HasSubstr(text)); };
+  auto tap = [] {
+    engine::InputFeed::PointerDown({540, 960});
+    engine::InputFeed::PointerUp({540, 960});
+  };
+  const std::vector<BoosterStep> steps = {
+      {"armed before the first tap",
+       [&] {
+         press->started = true;
+         return says("wreck crusher: the press is armed");
+       }},
+      {"parked again, then the tap and four seconds of the belt",
+       [&] {
+         press->started = false;
+         tap();
+         return clean();
+       }},
+      {"the belt running", [&] { return clean(); }},
+      {"the head lifted above its rest",
+       [&] {
+         h->set_position(press->_startPos + engine::Vector3(0, 1, 0));
+         return says("over its lowest point, outside its travel");
+       }},
+      {"the head home",
+       [&] {
+         h->set_position(press->_startPos);
+         return clean();
+       }},
+      {"bills with no crush",
+       [&] {
+         head->billsPaid += 5;
+         return says("wreck crusher: 0 items crushed sent 5 bills");
+       }},
+      {"the label ahead of the bills",
+       [&] {
+         head->billsPaid -= 5;
+         label->_balanceInt += 3;
+         return says("wreck crusher: the money label is 3 up with 0 bills sent");
+       }},
+      {"a crush announced for no item",
+       [&] {
+         label->_balanceInt -= 3;
+         game::PaletteItem::OnCrush.Invoke();
+         return says("wreck crusher: 1 crushes announced for 0 items crushed");
+       }},
+      {"the item counted",
+       [&] {
+         head->crushedItems = 1;
+         head->billsPaid = 3;
+         return clean();
+       }},
+      {"an item made after the stop",
+       [&] {
+         wreck->StopMiniGame();
+         PlayFrames(1);
+         ++spawner->spawned;
+         return says("wreck crusher: 1 items made after the stop");
+       }},
+  };
+  for (const BoosterStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    const Report report = step.apply();
+    const std::vector<std::string> seen = step.what == "the belt running"
+                                              ? PlayUntil(engine::Time::timeAsDouble() + 4.0)
+                                              : PlayFrames(2);
+    if (report)
+      EXPECT_THAT(seen, Contains(*report));
+    else
+      EXPECT_THAT(seen, IsEmpty());
+  }
+  EXPECT_GT(spawner->spawned, 2);
+  EXPECT_EQ(head->crushedItems, 1);
 }
 
 }  // namespace

@@ -40,10 +40,7 @@ TEST_F(ScenarioTest, TheClawMachineIsPlayedFromTheSeaAndTheSeaComesBackAsItWas) 
   }
   ASSERT_EQ(dumps.size(), 5u);
   const json& before = dumps[0];
-  json claw;
-  for (const json& z : before["minigame"]["zones"])
-    if (z["miniGameID"] == 3) claw = z;
-  ASSERT_TRUE(claw.is_object());
+  const json claw = ZoneOf(before, 3);
   EXPECT_TRUE(claw["popup"].get<bool>());
   EXPECT_TRUE(claw["coinButtonInteractable"].get<bool>());
   const json& inGame = dumps[1]["minigame"];

@@ -61,6 +61,13 @@ inline nlohmann::json BaseSaveRecord() {
     "DailyQuestTime": {"ticks": 0}})");
 }
 
+// The entry zone of `miniGameID` in a dump's "minigame" section, or null.
+inline nlohmann::json ZoneOf(const nlohmann::json& dump, int miniGameID) {
+  for (const nlohmann::json& z : dump["minigame"]["zones"])
+    if (z["miniGameID"] == miniGameID) return z;
+  return nullptr;
+}
+
 // How many "analytics" trace lines have this name (or level-event type) and level.
 inline int CountAnalytics(const std::vector<nlohmann::json>& trace, const std::string& name,
                           int level) {

@@ -34,17 +34,17 @@ struct MiniGameTest : UiTest {
     RunFrames(2);
   }
   MinigameManager* Mgr() const { return MinigameManager::Instance(); }
-  MiniGames* Zone() const {
-    for (MiniGames* z : engine::FindObjectsOfType<MiniGames>())
-      if (z->miniGameID == 3) return z;
-    return nullptr;
-  }
-  // The mini-game kinds whose scene this build registers.
+  // The mini-game kinds whose scene this build has.
   static std::size_t RegisteredKinds() {
     std::size_t n = 0;
     for (int id = 0; id < 4; ++id)
       n += engine::SceneManager::IsRegistered(id + MinigameManager::kFirstScene);
     return n;
+  }
+  MiniGames* Zone() const {
+    for (MiniGames* z : engine::FindObjectsOfType<MiniGames>())
+      if (z->miniGameID == 3) return z;
+    return nullptr;
   }
   PlayerShip* Ship() const { return engine::FindObjectOfType<PlayerShip>(true); }
   engine::Collider* BoatZone() const {

@@ -8,7 +8,7 @@ TEST_F(MiniGameTest, MapsHaveTheClawMachineZoneAndTheTutorialNone) {
   ASSERT_NE(Zone(), nullptr);
   EXPECT_EQ(Zone()->SceneIndex(), kClaw);
   EXPECT_EQ(Zone()->minigameCost, 10);
-  // A kind whose scene is not in this build has no zone.
+  // One zone per kind whose scene is in this build.
   EXPECT_EQ(engine::FindObjectsOfType<MiniGames>(true).size(), RegisteredKinds());
   LevelManager::Instance()->SetCurrentLevel(-1, true);
   RunFrames(2);
@@ -73,7 +73,7 @@ TEST_F(MiniGameTest, ASecondEntryWhileOneIsUnderWayIsIgnored) {
 
 TEST_F(MiniGameTest, AnEntryToASceneThisBuildLacksSpendsNothing) {
   SetCoins(50);
-  Mgr()->MiniGameScene(3, 10, false);
+  Mgr()->MiniGameScene(7, 10, false);
   RunFrames(3);
   EXPECT_FALSE(Mgr()->inMiniGame);
   EXPECT_FALSE(Mgr()->entered);

@@ -23,6 +23,7 @@
 #include "game/map/Collectible.h"
 #include "game/minigames/MinigameManager.h"
 #include "game/minigames/Shredder.h"
+#include "game/minigames/WreckMiniGame.h"
 #include "game/quests/DailyQuestPanel.h"
 #include "game/quests/QuestInfo.h"
 
@@ -321,6 +322,15 @@ TEST_F(QuestTest, AShredRowCountsEachObjectLetGoOfInTheShredder) {
   ShredObject::OnShred.Invoke();
   EXPECT_EQ(Label(0), "1/2");
   ShredObject::OnShred.Invoke();
+  EXPECT_TRUE(Row(0).claimable());
+}
+
+TEST_F(QuestTest, ACrushRowCountsEachCrushedItem) {
+  EXPECT_TRUE(QuestInfo::Counted(Type::Crush));
+  Build({Def(Type::Crush, 2)});
+  PaletteItem::OnCrush.Invoke();
+  EXPECT_EQ(Label(0), "1/2");
+  PaletteItem::OnCrush.Invoke();
   EXPECT_TRUE(Row(0).claimable());
 }
 
