@@ -46,6 +46,7 @@
 #include "game/boosters/BoosterManager.h"
 #include "game/core/Save.h"
 #include "game/core/SaveLoadManager.h"
+#include "game/flow/GameManager.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -156,22 +157,36 @@ std::size_t LiveObjects() {
 }
 
 struct LevelStart {
-  double loadMs = 0;  // the session's set-up: the level is built before the menu shows
+  double loadMs = 0;  // set-up and frames up to the main menu: the loading screen's time
+  int loadFrames = 0;
   double worstMs = 0, p99Ms = 0, totalMs = 0;
   std::size_t objects = 0;
 };
 
-// A returning player's full map: the session set up from a save with 7 open areas, then
-// its first 300 frames, the autopilot pressing Play and sailing out (its decisions
-// outside the measured frames).
+// A returning player's full map: the session set up from a save with 7 open areas and
+// its frames up to the main menu (the loading screen, the level built behind it), then
+// the first 300 frames after, the autopilot pressing Play and sailing out (its
+// decisions outside the measured frames).
 bool MeasureLevelStart(const fs::path& root, LevelStart& out) {
   const fs::path dir = root / "level-start";
   WriteSave(dir, 7);
   const auto t0 = Clock::now();
   std::unique_ptr<app::Session> started = bench::StartSession(dir);
   if (!started) return false;
-  out.loadMs = Ms(Clock::now() - t0);
   app::Session& session = *started;
+  auto inMenu = [] {
+    game::GameManager* gm = game::GameManager::Registered();
+    return gm && gm->CurrentGameState() == game::GameState::MAIN_MENU;
+  };
+  while (!inMenu() && out.loadFrames < 1200) {
+    session.Frame(1.0f / 60.0f);
+    ++out.loadFrames;
+  }
+  out.loadMs = Ms(Clock::now() - t0);
+  if (!inMenu()) {
+    std::fprintf(stderr, "the full map never reached the main menu\n");
+    return false;
+  }
   auto pilot = std::make_unique<app::Autopilot>(nullptr, nullptr);
   std::vector<double> ms;
   for (int f = 0; f < 300; ++f) {
@@ -356,16 +371,27 @@ int main(int argc, char** argv) {
       {"ratio_to_new_player", start.median > 0 ? ret.median / start.median : 0.0},
       {"goal_ratio", 2}};
 
+  const fs::path full = root / "memory";
+  WriteSave(full, 7);
+  const double mb = PeakMemoryMb(full);
+  if (mb < 0) {
+    std::fprintf(stderr, "the full-map run failed\n");
+    return 1;
+  }
+  std::printf("peak memory, full map (7 areas, autoplay 20 s): %.1f MB\n", mb);
+  result["peak_memory"] = {{"mb", mb}, {"budget_mb", 150}};
+
+  // After the memory figure: a forked child counts the pages of this process as well.
   LevelStart ls;
   if (!MeasureLevelStart(root, ls)) return 1;
   std::printf(
-      "level start (7 areas): load %.1f ms, then 300 frames: worst %.2f ms, p99 %.2f ms, "
-      "total %.1f ms (goal: none over 4 ms); %zu live objects\n",
-      ls.loadMs, ls.worstMs, ls.p99Ms, ls.totalMs, ls.objects);
-  result["level_start"] = {
-      {"load_ms", ls.loadMs},      {"worst_ms", ls.worstMs}, {"p99_ms", ls.p99Ms},
-      {"total_ms", ls.totalMs},    {"frames", 300},          {"goal_worst_ms", 4},
-      {"live_objects", ls.objects}};
+      "level start (7 areas): loading %.1f ms in %d frames, then 300 frames: worst %.2f ms, p99 "
+      "%.2f ms, total %.1f ms (goal: none over 4 ms); %zu live objects\n",
+      ls.loadMs, ls.loadFrames, ls.worstMs, ls.p99Ms, ls.totalMs, ls.objects);
+  result["level_start"] = {{"load_ms", ls.loadMs},   {"load_frames", ls.loadFrames},
+                           {"worst_ms", ls.worstMs}, {"p99_ms", ls.p99Ms},
+                           {"total_ms", ls.totalMs}, {"frames", 300},
+                           {"goal_worst_ms", 4},     {"live_objects", ls.objects}};
 
   // The scale table: 20 s of frames at each size, after the 5 s to settle.
   std::printf("scale (7 areas) | pieces | median frame | p99 frame | per piece\n");
@@ -388,16 +414,6 @@ int main(int argc, char** argv) {
     scale.push_back(j);
   }
   result["scale"] = scale;
-
-  const fs::path full = root / "memory";
-  WriteSave(full, 7);
-  const double mb = PeakMemoryMb(full);
-  if (mb < 0) {
-    std::fprintf(stderr, "the full-map run failed\n");
-    return 1;
-  }
-  std::printf("peak memory, full map (7 areas, autoplay 20 s): %.1f MB\n", mb);
-  result["peak_memory"] = {{"mb", mb}, {"budget_mb", 150}};
 
   fs::remove_all(root);
   if (!outFile.empty()) {
