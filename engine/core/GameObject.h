@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -134,6 +135,11 @@ template <typename T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
   if (T* self = GetComponent<T>()) return self;
+  if constexpr (std::is_base_of_v<Component, T>) {
+    Component* below = nullptr;
+    if (detail::Registry::FirstBelow(detail::ClassesOf<T>(), this, includeInactive, below))
+      return static_cast<T*>(below);
+  }
   for (int i = 0; i < transform_->childCount(); ++i) {
     if (T* found =
             transform_->GetChild(i)->gameObject()->GetComponentInChildren<T>(includeInactive))

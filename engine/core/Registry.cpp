@@ -101,6 +101,47 @@ void Registry::Collect(const std::vector<uint32_t>& classes, bool includeInactiv
   std::sort(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), before);
 }
 
+namespace {
+// The child indices from `root` down to `go`; false when go is not below root.
+bool PathFrom(const GameObject* root, const GameObject* go, std::vector<std::size_t>& path) {
+  path.clear();
+  const Transform* stop = root->transform();
+  for (const Transform* t = go->transform(); t != stop; t = t->parent()) {
+    const Transform* p = t->parent();
+    if (!p) return false;
+    const auto& kids = p->children();
+    path.push_back(static_cast<std::size_t>(std::find(kids.begin(), kids.end(), t) - kids.begin()));
+  }
+  std::reverse(path.begin(), path.end());
+  return !path.empty();
+}
+}  // namespace
+
+bool Registry::FirstBelow(const std::vector<uint32_t>& classes, const GameObject* root,
+                          bool includeInactive, Component*& out) {
+  constexpr std::size_t kFew = 16;
+  State& s = S();
+  std::size_t members = 0;
+  for (uint32_t k : classes) members += s.classes[k].size();
+  out = nullptr;
+  if (members > kFew) return false;
+  std::vector<std::size_t> best, path;
+  for (uint32_t k : classes) {
+    for (Component* c : s.classes[k]) {
+      const GameObject* go = c->gameObject();
+      if (!includeInactive && !go->activeInHierarchy()) continue;
+      if (!PathFrom(root, go, path)) continue;
+      // Pre-order: the smaller child index at the first difference; an object before
+      // those below it; on one object, the component added first.
+      if (!out || path < best || (path == best && c->registryOrder() < out->registryOrder())) {
+        out = c;
+        best = path;
+      }
+    }
+  }
+  return true;
+}
+
 void Registry::Retag(GameObject* go, std::string_view from, std::string_view to) {
   State& s = S();
   if (from != kUntagged) {

@@ -34,6 +34,13 @@ class Registry {
   static void Collect(const std::vector<uint32_t>& classes, bool includeInactive, bool enabledOnly,
                       bool firstOnly, std::vector<Component*>& out);
 
+  // The first component of the given classes below `root` (not on root itself), in the
+  // order a depth-first walk of root's children meets them (inactive objects only with
+  // includeInactive). False, with nothing looked at, when the classes have more than a
+  // handful of members in the world: a walk of the tree is the better search then.
+  static bool FirstBelow(const std::vector<uint32_t>& classes, const GameObject* root,
+                         bool includeInactive, Component*& out);
+
   // Tags: "Untagged" is not filed (the finds walk the world for it).
   static void Retag(GameObject* go, std::string_view from, std::string_view to);
   static void RemoveObject(GameObject* go);

@@ -87,5 +87,32 @@ TEST_F(FindTest, ByTagFollowsRetaggingAndDestruction) {
   EXPECT_EQ(GameObject::FindWithTag("Bin"), nullptr);
 }
 
+// Below an object, the first component a depth-first walk meets: an object before its
+// children, children in order, inactive branches only when asked; the same with few
+// members of the class in the world as with many.
+TEST_F(FindTest, InChildrenIsTheDepthFirstFirst) {
+  for (int crowd : {0, 40}) {
+    SCOPED_TRACE(crowd);
+    World::Get().Reset();
+    for (int i = 0; i < crowd; ++i) GameObject::Create("Elsewhere")->AddComponent<Wheel>();
+    GameObject* root = GameObject::Create("Root");
+    GameObject* a = GameObject::Create("A", root->transform());
+    GameObject* a1 = GameObject::Create("A1", a->transform());
+    GameObject* b = GameObject::Create("B", root->transform());
+    b->AddComponent<Wheel>();  // made first, but after A's subtree in the walk
+    a1->AddComponent<Part>();
+    EXPECT_EQ(root->GetComponentInChildren<Part>()->gameObject(), a1);
+    EXPECT_EQ(a->GetComponentInChildren<Wheel>(), nullptr);
+    a->AddComponent<Wheel>();
+    EXPECT_EQ(root->GetComponentInChildren<Part>()->gameObject(), a);
+    a->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Part>()->gameObject(), b);
+    EXPECT_EQ(root->GetComponentInChildren<Part>(true)->gameObject(), a);
+    EXPECT_EQ(a1->GetComponentInChildren<Part>(true)->gameObject(), a1);
+    b->transform()->SetParent(a1->transform());
+    EXPECT_EQ(root->GetComponentInChildren<Wheel>(), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace engine::test
