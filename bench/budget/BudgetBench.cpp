@@ -92,6 +92,7 @@ struct FrameFigures {
   Spread frame;
   Spread save;
   long long sold = 0;
+  double pilotWorstMs = 0;  // the autopilot's slowest step: one with its look at the level
 };
 
 // Starts every booster of `which` that is not running, through the booster manager, as
@@ -128,7 +129,9 @@ bool MeasureFrames(const fs::path& root, int open, unsigned boosters, FrameFigur
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(frames));
   for (int f = 0; f < frames; ++f) {
+    const auto p0 = Clock::now();
     pilot->Step();
+    out.pilotWorstMs = std::max(out.pilotWorstMs, Ms(Clock::now() - p0));
     if (boosters) KeepBoostersRunning(boosters);
     const auto t0 = Clock::now();
     session.Frame(dt);
@@ -312,7 +315,14 @@ int main(int argc, char** argv) {
     if (running == 1) j["booster"] = std::countr_zero(boosters);
     j["pieces_sold"] = f.sold;
     frames.push_back(j);
-    if (open == 7 && !boosters) save = f.save, plain7 = f.frame;
+    if (open == 7 && !boosters) {
+      save = f.save, plain7 = f.frame;
+      std::printf(
+          "%*s   (the autopilot's slowest step, with its look at the level: %.3f ms, goal "
+          "under 1 ms)\n",
+          10, "", f.pilotWorstMs);
+      result["autopilot_look_ms_7_areas"] = f.pilotWorstMs;
+    }
     if (open == 7 && boosters == kAllBoosters) boosted7 = f.frame;
     if (open == 7 && running == 1 && plain7.median > 0)
       std::printf("%*s   (booster %d alone: median %+.1f %%)\n", 10, "", std::countr_zero(boosters),
@@ -404,13 +414,15 @@ int main(int argc, char** argv) {
     const int pieces = perArea * 7;
     const double perPieceUs = f.frame.median * 1000.0 / pieces;
     if (k == 1) perPiece1 = perPieceUs;
-    std::printf("%14dx | %6d | %9.3f ms | %6.3f ms | %.4f us (%.2fx)\n", k, pieces, f.frame.median,
-                f.frame.p99, perPieceUs, perPiece1 > 0 ? perPieceUs / perPiece1 : 0.0);
+    std::printf("%14dx | %6d | %9.3f ms | %6.3f ms | %.4f us (%.2fx) | autopilot look %.3f ms\n", k,
+                pieces, f.frame.median, f.frame.p99, perPieceUs,
+                perPiece1 > 0 ? perPieceUs / perPiece1 : 0.0, f.pilotWorstMs);
     json j = f.frame.Json();
     j["scale"] = k;
     j["pieces"] = pieces;
     j["per_piece_us"] = perPieceUs;
     j["per_piece_ratio"] = perPiece1 > 0 ? perPieceUs / perPiece1 : 0.0;
+    j["autopilot_look_ms"] = f.pilotWorstMs;
     scale.push_back(j);
   }
   result["scale"] = scale;

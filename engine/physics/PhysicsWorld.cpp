@@ -648,6 +648,11 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::WriteBack(Rigidbody* b) {
   const btTransform& pose = b->body_->getWorldTransform();
   Tracked<Rigidbody>& tb = TrackOf(b);
+  // An awake body that did not move, on a transform nothing moved since our last write:
+  // the transform holds that pose already and its triggers are where they were.
+  if (tb.written && tb.stamp == tb.transform->changeStamp() && pose == tb.pose) return;
+  tb.written = true;
+  tb.pose = pose;
   tb.transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
   // Our own write: not a move for the next sync.
   tb.stamp = tb.transform->changeStamp();
