@@ -582,6 +582,9 @@ void PhysicsWorld::SyncTransforms() {
     t.stamp = stamp;
     Rigidbody* b = t.item;
     SetBodyPose(b, ToBt(t.transform->position(), t.transform->rotation()), !b->kinematic_);
+    // The transform holds this pose: a step that leaves the body there writes nothing.
+    t.written = true;
+    t.pose = b->body_->getWorldTransform();
     followers_.assign(b->colliders_.begin(), b->colliders_.end());  // Moved may re-file
     for (Collider* c : followers_)
       if (c->simId_ && TrackOf(c).followsBody) Moved(c);
@@ -596,7 +599,12 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::Moved(Collider* c) {
   Transform* t = c->transform();
-  if (FindBody(c) != c->body_ || t->lossyScale() != c->shapeScale_ || !c->shape_) {
+  // A collider on its own body's object keeps that body whatever moved: the walk up the
+  // parents would stop at its own object.
+  Rigidbody* own = c->body_;
+  const bool keepsBody = own && own->gameObject() == c->gameObject() && !own->removing_ &&
+                         c->gameObject()->activeInHierarchy();
+  if ((!keepsBody && FindBody(c) != c->body_) || t->lossyScale() != c->shapeScale_ || !c->shape_) {
     Refile(c);
     return;
   }
