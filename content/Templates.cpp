@@ -108,25 +108,27 @@ GameObject* BuildTrash(const char* name, Transform* parent, float size, int weig
   sphere->set_isTrigger(true);
 
   // Child 0 is what bobs: the looks live under it.
-  GameObject* visual = GameObject::Create("Visual", root->transform());
+  GameObject::Create("Visual", root->transform());
   auto* c = root->AddComponent<game::Collectible>();
   c->_rb = rb;
   c->trashWeight = weight;
   c->Atlas = AtlasMaterial();
   c->Gold = GoldMaterial();
-  // The looks' names are what the daily quests' "helper" names.
+  // The looks' names are what the daily quests' "helper" names. A piece builds only the
+  // look it draws, and its glow once it is rare: a full map holds thousands.
   static constexpr const char* kLooks[] = {"Crate", "Bottle", "Bag", "Can"};
-  for (int k = 0; k < 4; ++k)
-    c->trashModels.push_back(Look(kLooks[k], visual->transform(), size, k));
-  c->trashModels[0]->SetActive(true);  // the template shows its first look
-  GameObject* glow = GameObject::Create("Glow", root->transform());
-  auto* g = glow->AddComponent<MeshRenderer>();
-  g->set_mesh(MeshKind::Sphere);
-  g->set_sharedMaterial(GoldMaterial());
-  g->instanceColor = Color(1, 0.9f, 0.4f, 0.35f);
-  glow->transform()->set_localScale(Vector3::one * 1.1f * size);
-  glow->SetActive(false);
-  c->Glow = glow;
+  c->lookCount = 4;
+  c->buildLook = [size](int k, Transform* parent) { return Look(kLooks[k], parent, size, k); };
+  c->buildGlow = [size](Transform* parent) {
+    GameObject* glow = GameObject::Create("Glow", parent);
+    auto* g = glow->AddComponent<MeshRenderer>();
+    g->set_mesh(MeshKind::Sphere);
+    g->set_sharedMaterial(GoldMaterial());
+    g->instanceColor = Color(1, 0.9f, 0.4f, 0.35f);
+    glow->transform()->set_localScale(Vector3::one * 1.1f * size);
+    glow->SetActive(false);
+    return glow;
+  };
   root->AddComponent<game::PushTrashes>();
   return root;
 }

@@ -6,7 +6,13 @@
 //  - one save write in a running game (gather, encode, temporary file, rename),
 //  - start-up: from starting the process to the main menu (budget < 200 ms headless),
 //  - peak memory of a full map: 7 open areas, 3,500 pieces, autopilot playing
-//    (budget < 150 MB headless).
+//    (budget < 150 MB headless),
+//  - the level start: a full map (7 areas) loaded, then its first 300 frames as Play is
+//    pressed and the pieces rise (goal: no frame over 4 ms), with the live objects, and
+//    a returning player's start-up next to a new player's (goal: within 2x),
+//  - the scale table: the 7-area frame with 1x, 2x, 3x and 5x the pieces per area
+//    ("_TrashCount" raised by remote config), its median and the cost per piece (goal
+//    at 5x: median < 2 ms, per piece within 1.5x of the 1x figure).
 // Prints a table, and with --benchmark_out=FILE (as tools/run-bench.sh passes) writes
 // the figures as JSON.
 #include <fcntl.h>
@@ -33,12 +39,14 @@
 #include "bench/Sessions.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/storage/AtomicFile.h"
 #include "game/boosters/BoosterBase.h"
 #include "game/boosters/BoosterManager.h"
 #include "game/core/Save.h"
 #include "game/core/SaveLoadManager.h"
+#include "game/flow/GameManager.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -84,6 +92,7 @@ struct FrameFigures {
   Spread frame;
   Spread save;
   long long sold = 0;
+  double pilotWorstMs = 0;  // the autopilot's slowest step: one with its look at the level
 };
 
 // Starts every booster of `which` that is not running, through the booster manager, as
@@ -98,10 +107,13 @@ void KeepBoostersRunning(unsigned which) {
 // In-process: the game from the save, Play pressed by the autopilot, 5 s to settle, then
 // 60 s of frames measured; then save writes in the running game. `boosters`: those
 // run through the measured frames (started again outside them when one ends).
-bool MeasureFrames(const fs::path& root, int open, unsigned boosters, FrameFigures& out) {
-  const fs::path dir =
-      root / ("frames-" + std::to_string(open) + "-boosters-" + std::to_string(boosters));
+bool MeasureFrames(const fs::path& root, int open, unsigned boosters, FrameFigures& out,
+                   int trashPerArea = 0, int frames = 3600) {
+  const fs::path dir = root / ("frames-" + std::to_string(open) + "-boosters-" +
+                               std::to_string(boosters) + "-trash-" + std::to_string(trashPerArea));
   WriteSave(dir, open);
+  if (trashPerArea > 0)
+    std::ofstream(dir / "remote-config.json") << json{{"_TrashCount", trashPerArea}}.dump() << "\n";
   std::unique_ptr<app::Session> started = bench::StartSession(dir);
   if (!started) return false;
   app::Session& session = *started;
@@ -115,9 +127,11 @@ bool MeasureFrames(const fs::path& root, int open, unsigned boosters, FrameFigur
   }
   const long long soldBefore = pilot->piecesSold();
   std::vector<double> ms;
-  ms.reserve(3600);
-  for (int f = 0; f < 3600; ++f) {
+  ms.reserve(static_cast<std::size_t>(frames));
+  for (int f = 0; f < frames; ++f) {
+    const auto p0 = Clock::now();
     pilot->Step();
+    out.pilotWorstMs = std::max(out.pilotWorstMs, Ms(Clock::now() - p0));
     if (boosters) KeepBoostersRunning(boosters);
     const auto t0 = Clock::now();
     session.Frame(dt);
@@ -135,6 +149,60 @@ bool MeasureFrames(const fs::path& root, int open, unsigned boosters, FrameFigur
     saves.push_back(Ms(Clock::now() - t0));
   }
   out.save = SpreadOf(saves);
+  session.Shutdown();
+  return true;
+}
+
+std::size_t LiveObjects() {
+  std::size_t n = 0;
+  for (engine::GameObject* go : engine::World::Get().allGameObjects()) n += go != nullptr;
+  return n;
+}
+
+struct LevelStart {
+  double loadMs = 0;  // set-up and frames up to the main menu: the loading screen's time
+  int loadFrames = 0;
+  double worstMs = 0, p99Ms = 0, totalMs = 0;
+  std::size_t objects = 0;
+};
+
+// A returning player's full map: the session set up from a save with 7 open areas and
+// its frames up to the main menu (the loading screen, the level built behind it), then
+// the first 300 frames after, the autopilot pressing Play and sailing out (its
+// decisions outside the measured frames).
+bool MeasureLevelStart(const fs::path& root, LevelStart& out) {
+  const fs::path dir = root / "level-start";
+  WriteSave(dir, 7);
+  const auto t0 = Clock::now();
+  std::unique_ptr<app::Session> started = bench::StartSession(dir);
+  if (!started) return false;
+  app::Session& session = *started;
+  auto inMenu = [] {
+    game::GameManager* gm = game::GameManager::Registered();
+    return gm && gm->CurrentGameState() == game::GameState::MAIN_MENU;
+  };
+  while (!inMenu() && out.loadFrames < 1200) {
+    session.Frame(1.0f / 60.0f);
+    ++out.loadFrames;
+  }
+  out.loadMs = Ms(Clock::now() - t0);
+  if (!inMenu()) {
+    std::fprintf(stderr, "the full map never reached the main menu\n");
+    return false;
+  }
+  auto pilot = std::make_unique<app::Autopilot>(nullptr, nullptr);
+  std::vector<double> ms;
+  for (int f = 0; f < 300; ++f) {
+    pilot->Step();
+    const auto f0 = Clock::now();
+    session.Frame(1.0f / 60.0f);
+    ms.push_back(Ms(Clock::now() - f0));
+  }
+  out.worstMs = *std::max_element(ms.begin(), ms.end());
+  out.p99Ms = SpreadOf(ms).p99;
+  out.totalMs = std::accumulate(ms.begin(), ms.end(), 0.0);
+  out.objects = LiveObjects();
+  pilot.reset();
   session.Shutdown();
   return true;
 }
@@ -247,7 +315,14 @@ int main(int argc, char** argv) {
     if (running == 1) j["booster"] = std::countr_zero(boosters);
     j["pieces_sold"] = f.sold;
     frames.push_back(j);
-    if (open == 7 && !boosters) save = f.save, plain7 = f.frame;
+    if (open == 7 && !boosters) {
+      save = f.save, plain7 = f.frame;
+      std::printf(
+          "%*s   (the autopilot's slowest step, with its look at the level: %.3f ms, goal "
+          "under 1 ms)\n",
+          10, "", f.pilotWorstMs);
+      result["autopilot_look_ms_7_areas"] = f.pilotWorstMs;
+    }
     if (open == 7 && boosters == kAllBoosters) boosted7 = f.frame;
     if (open == 7 && running == 1 && plain7.median > 0)
       std::printf("%*s   (booster %d alone: median %+.1f %%)\n", 10, "", std::countr_zero(boosters),
@@ -281,6 +356,31 @@ int main(int argc, char** argv) {
                        {"max_ms", *std::max_element(starts.begin(), starts.end())},
                        {"budget_ms", 200}};
 
+  // A returning player: the save of a full map.
+  std::vector<double> returning;
+  const fs::path back = root / "startup-returning";
+  for (int i = 0; i < 7; ++i) {
+    fs::remove_all(back);
+    WriteSave(back, 7);
+    const double ms = StartupMs(back);
+    if (ms < 0) {
+      std::fprintf(stderr, "the game never reached the main menu\n");
+      return 1;
+    }
+    returning.push_back(ms);
+  }
+  const Spread ret = SpreadOf(returning);
+  std::printf(
+      "start-up to the main menu (returning player, full map, 7 runs): median %.1f ms, max "
+      "%.1f ms, %.2fx a new player's (goal within 2x)\n",
+      ret.median, *std::max_element(returning.begin(), returning.end()),
+      start.median > 0 ? ret.median / start.median : 0.0);
+  result["startup_returning"] = {
+      {"median_ms", ret.median},
+      {"max_ms", *std::max_element(returning.begin(), returning.end())},
+      {"ratio_to_new_player", start.median > 0 ? ret.median / start.median : 0.0},
+      {"goal_ratio", 2}};
+
   const fs::path full = root / "memory";
   WriteSave(full, 7);
   const double mb = PeakMemoryMb(full);
@@ -290,6 +390,42 @@ int main(int argc, char** argv) {
   }
   std::printf("peak memory, full map (7 areas, autoplay 20 s): %.1f MB\n", mb);
   result["peak_memory"] = {{"mb", mb}, {"budget_mb", 150}};
+
+  // After the memory figure: a forked child counts the pages of this process as well.
+  LevelStart ls;
+  if (!MeasureLevelStart(root, ls)) return 1;
+  std::printf(
+      "level start (7 areas): loading %.1f ms in %d frames, then 300 frames: worst %.2f ms, p99 "
+      "%.2f ms, total %.1f ms (goal: none over 4 ms); %zu live objects\n",
+      ls.loadMs, ls.loadFrames, ls.worstMs, ls.p99Ms, ls.totalMs, ls.objects);
+  result["level_start"] = {{"load_ms", ls.loadMs},   {"load_frames", ls.loadFrames},
+                           {"worst_ms", ls.worstMs}, {"p99_ms", ls.p99Ms},
+                           {"total_ms", ls.totalMs}, {"frames", 300},
+                           {"goal_worst_ms", 4},     {"live_objects", ls.objects}};
+
+  // The scale table: 20 s of frames at each size, after the 5 s to settle.
+  std::printf("scale (7 areas) | pieces | median frame | p99 frame | per piece\n");
+  json scale = json::array();
+  double perPiece1 = 0;
+  for (int k : {1, 2, 3, 5}) {
+    const int perArea = 500 * k;
+    FrameFigures f;
+    if (!MeasureFrames(root, 7, 0, f, perArea, 1200)) return 1;
+    const int pieces = perArea * 7;
+    const double perPieceUs = f.frame.median * 1000.0 / pieces;
+    if (k == 1) perPiece1 = perPieceUs;
+    std::printf("%14dx | %6d | %9.3f ms | %6.3f ms | %.4f us (%.2fx) | autopilot look %.3f ms\n", k,
+                pieces, f.frame.median, f.frame.p99, perPieceUs,
+                perPiece1 > 0 ? perPieceUs / perPiece1 : 0.0, f.pilotWorstMs);
+    json j = f.frame.Json();
+    j["scale"] = k;
+    j["pieces"] = pieces;
+    j["per_piece_us"] = perPieceUs;
+    j["per_piece_ratio"] = perPiece1 > 0 ? perPieceUs / perPiece1 : 0.0;
+    j["autopilot_look_ms"] = f.pilotWorstMs;
+    scale.push_back(j);
+  }
+  result["scale"] = scale;
 
   fs::remove_all(root);
   if (!outFile.empty()) {

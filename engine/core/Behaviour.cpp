@@ -8,6 +8,8 @@
 namespace engine {
 
 Behaviour::~Behaviour() {
+  // Also when only this component goes: the frame loop must not meet it again.
+  World::Get().ForgetBehaviour(this);
   World::Get().ForgetRoutineOwner(this);
   connections_.clear();
 }

@@ -71,6 +71,9 @@ class Behaviour : public Component {
   bool awoken() const { return awoken_; }
 
   enum Phase : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kOnGUI = 8 };
+  // Not a tick phase: the class overrides OnBecameVisible or OnBecameInvisible, so
+  // its object's renderers are watched by the visibility pass.
+  static constexpr uint8_t kVisibility = 16;
   uint8_t phases() const { return phases_; }
 
  protected:
@@ -100,6 +103,7 @@ class Behaviour : public Component {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   uint8_t phases_ = 0;
   std::size_t worldIndex_ = 0;
+  uint32_t phaseIndex_[4] = {};   // place in the world's list of each phase it has
   std::size_t routineCount_ = 0;  // started and not yet finished or stopped
   std::unordered_map<std::string, std::function<void()>> invokables_;
   std::vector<Connection> connections_;
@@ -120,6 +124,9 @@ constexpr uint8_t PhasesOf() {
     mask |= Behaviour::kLateUpdate;
   if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>)
     mask |= Behaviour::kOnGUI;
+  if constexpr (!std::is_same_v<decltype(&T::OnBecameVisible), void (Behaviour::*)()> ||
+                !std::is_same_v<decltype(&T::OnBecameInvisible), void (Behaviour::*)()>)
+    mask |= Behaviour::kVisibility;
   return mask;
 }
 

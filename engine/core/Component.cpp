@@ -2,9 +2,14 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+Component::~Component() {
+  detail::Registry::RemoveComponent(this);
+}
 
 Transform* Component::transform() const {
   return gameObject_->transform();
@@ -28,6 +33,8 @@ void Component::DestroyNow() {
     return;
   }
   OnComponentDestroy();
+  if (auto* b = dynamic_cast<Behaviour*>(this); b && (b->phases() & Behaviour::kVisibility))
+    gameObject_->CountVisibilityListener(-1);
   auto& list = gameObject_->components_;
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->get() == this) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,14 @@ namespace engine {
 
 class GameObject;
 class Transform;
+namespace detail {
+class Registry;
+}
 
 // Something attached to a game object. Its name and tag are the object's.
 class Component : public Object {
  public:
+  ~Component() override;
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
   const std::string& name() const;
@@ -29,18 +34,31 @@ class Component : public Object {
   template <typename T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
+  // When it joined its object, relative to every other component (the finds' order).
+  uint64_t registryOrder() const { return order_; }
+
  protected:
   friend class GameObject;
   friend class World;
+  friend class detail::Registry;
   void DestroyNow() override;
   // Engine-side hooks (not the game's lifecycle messages): the owning object became
   // active or inactive in the hierarchy, or the component is about to be freed.
   virtual void OnActivation(bool active) { (void)active; }
   virtual void OnComponentDestroy() {}
+  // A behaviour that listens for visibility messages joined (true) or left (false) the
+  // object, which had none (or now has none) before.
+  virtual void OnVisibilityListeners(bool any) { (void)any; }
 
   GameObject* gameObject_ = nullptr;
   // False while the build scope that made it is still open: it gets no messages yet.
   bool born_ = false;
+
+ private:
+  // Its place among the components of its concrete class (see detail::Registry).
+  int32_t classIndex_ = -1;
+  uint32_t classSlot_ = 0;
+  uint64_t order_ = 0;
 };
 
 }  // namespace engine

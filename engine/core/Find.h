@@ -4,25 +4,26 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
 namespace detail {
 // Visits the components of type T the finds see, in world order, until `visit`
-// returns false.
+// returns false. Only the classes that are T's are walked (see Registry).
 template <typename T, typename Visit>
-void VisitObjectsOfType(bool includeInactive, Visit&& visit) {
-  for (GameObject* go : World::Get().allGameObjects()) {
-    if (!go || go->IsDestroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
-    for (auto& c : go->components()) {
-      auto* t = dynamic_cast<T*>(c.get());
-      if (!t) continue;
-      if constexpr (std::is_base_of_v<Behaviour, T>) {
-        if (!includeInactive && !t->enabled()) continue;
-      }
-      if (!visit(t)) return;
-    }
+void VisitObjectsOfType(bool includeInactive, Visit&& visit, bool firstOnly = false) {
+  std::vector<Component*> hits;
+  Registry::Collect(ClassesOf<T>(), includeInactive, std::is_base_of_v<Behaviour, T>, firstOnly,
+                    hits);
+  for (Component* c : hits) {
+    T* t;
+    if constexpr (std::is_base_of_v<Component, T>)
+      t = static_cast<T*>(c);
+    else
+      t = dynamic_cast<T*>(c);
+    if (!visit(t)) return;
   }
 }
 }  // namespace detail
@@ -35,10 +36,13 @@ void VisitObjectsOfType(bool includeInactive, Visit&& visit) {
 template <typename T>
 T* FindObjectOfType(bool includeInactive = false) {
   T* found = nullptr;
-  detail::VisitObjectsOfType<T>(includeInactive, [&](T* t) {
-    found = t;
-    return false;
-  });
+  detail::VisitObjectsOfType<T>(
+      includeInactive,
+      [&](T* t) {
+        found = t;
+        return false;
+      },
+      true);
   return found;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -22,6 +23,7 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform, T
   transform_->born_ = true;
   components_.push_back(std::move(transform));
   World::Get().RegisterGameObject(this);
+  detail::Registry::AddComponent(transform_);
   if (parent) {
     transform_->parent_ = parent;
     parent->children_.push_back(transform_);
@@ -33,7 +35,15 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform, T
   activeInHierarchy_ = !parent || parent->gameObject()->activeInHierarchy();
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  detail::Registry::RemoveObject(this);
+}
+
+void GameObject::set_tag(std::string tag) {
+  if (tag == tag_) return;
+  detail::Registry::Retag(this, tag_, tag);
+  tag_ = std::move(tag);
+}
 
 Scene* GameObject::scene() const {
   const Transform* t = transform_;
@@ -53,7 +63,9 @@ void GameObject::set_layer(int layer) {
 
 void GameObject::Adopt(std::unique_ptr<Component> component) {
   component->gameObject_ = this;
+  Component* c = component.get();
   components_.push_back(std::move(component));
+  detail::Registry::AddComponent(c);
 }
 
 void GameObject::RegisterNewComponent(Component* c, uint8_t phases) {
@@ -62,6 +74,7 @@ void GameObject::RegisterNewComponent(Component* c, uint8_t phases) {
   if (b) {
     b->phases_ = phases;
     world.RegisterBehaviour(b);
+    if (phases & Behaviour::kVisibility) CountVisibilityListener(+1);
   }
   if (world.InBuildScope()) {
     world.DeferBirth(c);
@@ -74,6 +87,14 @@ void GameObject::RegisterNewComponent(Component* c, uint8_t phases) {
     b->RunAwake();
     if (b->enabled() && activeInHierarchy_ && b->gameObject_ == this) b->RunEnable();
   }
+}
+
+void GameObject::CountVisibilityListener(int delta) {
+  const bool before = visibilityListeners_ > 0;
+  visibilityListeners_ = static_cast<uint32_t>(static_cast<int>(visibilityListeners_) + delta);
+  const bool now = visibilityListeners_ > 0;
+  if (before == now) return;
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->OnVisibilityListeners(now);
 }
 
 void GameObject::SetActive(bool value) {
@@ -155,6 +176,11 @@ GameObject* GameObject::Find(std::string_view name) {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
+  if (tag != "Untagged") {
+    std::vector<GameObject*> hit;
+    detail::Registry::Tagged(tag, false, true, hit);
+    return hit.empty() ? nullptr : hit.front();
+  }
   for (GameObject* go : World::Get().allGameObjects()) {
     if (go && go->activeInHierarchy_ && go->tag_ == tag) return go;
   }
@@ -163,6 +189,10 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
+  if (tag != "Untagged") {
+    detail::Registry::Tagged(tag, true, false, out);
+    return out;
+  }
   for (GameObject* go : World::Get().allGameObjects()) {
     if (go && !go->IsDestroyPending() && go->activeInHierarchy_ && go->tag_ == tag)
       out.push_back(go);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ class GameObject final : public Object {
   Scene* scene() const;
 
   const std::string& tag() const { return tag_; }
-  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  void set_tag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void set_layer(int layer);
@@ -62,8 +63,15 @@ class GameObject final : public Object {
   // Fires after the layer changes (physics re-files the colliders).
   static Event<GameObject*>& OnLayerChanged();
 
+  // Whether a behaviour on it overrides OnBecameVisible or OnBecameInvisible.
+  bool hasVisibilityListeners() const { return visibilityListeners_ > 0; }
+
+  // Creation order among every object ever made (the finds' order).
+  uint64_t worldOrder() const { return worldOrder_; }
+
  private:
   friend class World;
+  friend class detail::Registry;
   friend class Transform;
   friend class Scene;
   friend class Component;
@@ -80,6 +88,10 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   std::size_t worldIndex_ = 0;
+  uint64_t worldOrder_ = 0;
+  uint32_t tagSlot_ = 0;  // place in the registry's list of its tag
+  uint32_t visibilityListeners_ = 0;
+  void CountVisibilityListener(int delta);
 };
 
 // ---- templates -------------------------------------------------------------------
@@ -123,6 +135,11 @@ template <typename T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
   if (T* self = GetComponent<T>()) return self;
+  if constexpr (std::is_base_of_v<Component, T>) {
+    Component* below = nullptr;
+    if (detail::Registry::FirstBelow(detail::ClassesOf<T>(), this, includeInactive, below))
+      return static_cast<T*>(below);
+  }
   for (int i = 0; i < transform_->childCount(); ++i) {
     if (T* found =
             transform_->GetChild(i)->gameObject()->GetComponentInChildren<T>(includeInactive))

@@ -57,6 +57,8 @@ void World::RunHooks(FramePhase phase) {
 // ---- registration ----------------------------------------------------------------
 
 void World::RegisterGameObject(GameObject* go) {
+  static uint64_t nextOrder = 1;
+  go->worldOrder_ = nextOrder++;
   go->worldIndex_ = gameObjects_.size();
   gameObjects_.push_back(go);
 }
@@ -64,6 +66,43 @@ void World::RegisterGameObject(GameObject* go) {
 void World::RegisterBehaviour(Behaviour* b) {
   b->worldIndex_ = behaviours_.size();
   behaviours_.push_back(b);
+  for (std::size_t p = 0; p < kTickPhases; ++p) {
+    if (!(b->phases_ & (1u << p))) continue;
+    b->phaseIndex_[p] = static_cast<uint32_t>(ticking_[p].size());
+    ticking_[p].push_back(b);
+  }
+}
+
+void World::ForgetBehaviour(Behaviour* b) {
+  if (b->worldIndex_ >= behaviours_.size() || behaviours_[b->worldIndex_] != b) return;
+  behaviours_[b->worldIndex_] = nullptr;
+  for (std::size_t p = 0; p < kTickPhases; ++p)
+    if (b->phases_ & (1u << p)) ticking_[p][b->phaseIndex_[p]] = nullptr;
+  listsDirty_ = true;
+}
+
+void World::TickPhase(std::size_t phase) {
+  // The list as it stands now: behaviours added meanwhile wait for the next frame.
+  const std::vector<Behaviour*>& list = ticking_[phase];
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
+    switch (phase) {
+      case 0:
+        b->FixedUpdate();
+        break;
+      case 1:
+        b->Update();
+        break;
+      case 2:
+        b->LateUpdate();
+        break;
+      default:
+        b->OnGUI();
+        break;
+    }
+  }
 }
 
 void World::QueueStart(Behaviour* b) {
@@ -130,12 +169,7 @@ void World::Tick(float dt) {
       // queues it again).
     }
   }
-  const std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && (b->phases_ & Behaviour::kUpdate) && b->started_ && b->isActiveAndEnabled())
-      b->Update();
-  }
+  TickPhase(1);
 
   // 4. Routines, then delayed calls.
   ResumeRoutines(detail::WaitKind::None);
@@ -145,20 +179,11 @@ void World::Tick(float dt) {
   RunHooks(FramePhase::Tween);
 
   // 6. LateUpdate.
-  const std::size_t n2 = behaviours_.size();
-  for (std::size_t i = 0; i < n2; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && (b->phases_ & Behaviour::kLateUpdate) && b->started_ && b->isActiveAndEnabled())
-      b->LateUpdate();
-  }
+  TickPhase(2);
 
   // 7. Render, OnGUI.
   RunHooks(FramePhase::Render);
-  const std::size_t n3 = behaviours_.size();
-  for (std::size_t i = 0; i < n3; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && (b->phases_ & Behaviour::kOnGUI) && b->started_ && b->isActiveAndEnabled()) b->OnGUI();
-  }
+  TickPhase(3);
   RunHooks(FramePhase::PostRender);
 
   // 8. End of frame.
@@ -170,12 +195,7 @@ void World::Tick(float dt) {
 }
 
 void World::RunFixedStep() {
-  const std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && (b->phases_ & Behaviour::kFixedUpdate) && b->started_ && b->isActiveAndEnabled())
-      b->FixedUpdate();
-  }
+  TickPhase(0);
   RunHooks(FramePhase::FixedStep);
   ResumeRoutines(detail::WaitKind::Fixed);
 }
@@ -439,9 +459,6 @@ void World::DestroyGameObjectTree(GameObject* go) {
 void World::FreeGameObject(GameObject* go) {
   std::vector<Transform*> kids = go->transform()->children();
   for (Transform* c : kids) FreeGameObject(c->gameObject());
-  for (auto& c : go->components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_[b->worldIndex_] = nullptr;
-  }
   gameObjects_[go->worldIndex_] = nullptr;
   listsDirty_ = true;
   // Components go in reverse order, the Transform last.
@@ -455,6 +472,12 @@ void World::CompactLists() {
   std::erase(behaviours_, nullptr);
   std::erase(gameObjects_, nullptr);
   for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->worldIndex_ = i;
+  for (std::size_t p = 0; p < kTickPhases; ++p) {
+    std::vector<Behaviour*>& list = ticking_[p];
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i)
+      list[i]->phaseIndex_[p] = static_cast<uint32_t>(i);
+  }
   for (std::size_t i = 0; i < gameObjects_.size(); ++i) gameObjects_[i]->worldIndex_ = i;
   listsDirty_ = false;
 }
@@ -481,6 +504,7 @@ void World::Reset(bool clearHooks) {
   for (GameObject* go : roots) FreeGameObject(go);
   gameObjects_.clear();
   behaviours_.clear();
+  for (auto& list : ticking_) list.clear();
   pendingStart_.clear();
   unborn_.clear();
   buildDepth_ = 0;

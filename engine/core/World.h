@@ -51,6 +51,7 @@ class World {
   void DestroyImmediate(Object* obj);
   void RegisterGameObject(GameObject* go);
   void RegisterBehaviour(Behaviour* b);
+  void ForgetBehaviour(Behaviour* b);  // it is being freed
   void QueueStart(Behaviour* b);
   bool InBuildScope() const { return buildDepth_ > 0; }
   void BeginBuild() { ++buildDepth_; }
@@ -84,6 +85,7 @@ class World {
   void DestroyGameObjectTree(GameObject* go);
   void FreeGameObject(GameObject* go);
   void CompactLists();
+  void TickPhase(std::size_t phase);  // a bit of Behaviour::Phase, as its index
 
   struct Hook {
     HookId id;
@@ -105,6 +107,10 @@ class World {
 
   std::vector<GameObject*> gameObjects_;  // creation order; null once freed
   std::vector<Behaviour*> behaviours_;    // creation order; null once freed
+  // Per tick phase (FixedUpdate, Update, LateUpdate, OnGUI): the behaviours whose class
+  // has it, in creation order; null once freed.
+  static constexpr std::size_t kTickPhases = 4;
+  std::vector<Behaviour*> ticking_[kTickPhases];
   std::vector<Id> pendingStart_;
   std::vector<Id> unborn_;
   int buildDepth_ = 0;

@@ -582,6 +582,9 @@ void PhysicsWorld::SyncTransforms() {
     t.stamp = stamp;
     Rigidbody* b = t.item;
     SetBodyPose(b, ToBt(t.transform->position(), t.transform->rotation()), !b->kinematic_);
+    // The transform holds this pose: a step that leaves the body there writes nothing.
+    t.written = true;
+    t.pose = b->body_->getWorldTransform();
     followers_.assign(b->colliders_.begin(), b->colliders_.end());  // Moved may re-file
     for (Collider* c : followers_)
       if (c->simId_ && TrackOf(c).followsBody) Moved(c);
@@ -596,7 +599,12 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::Moved(Collider* c) {
   Transform* t = c->transform();
-  if (FindBody(c) != c->body_ || t->lossyScale() != c->shapeScale_ || !c->shape_) {
+  // A collider on its own body's object keeps that body whatever moved: the walk up the
+  // parents would stop at its own object.
+  Rigidbody* own = c->body_;
+  const bool keepsBody = own && own->gameObject() == c->gameObject() && !own->removing_ &&
+                         c->gameObject()->activeInHierarchy();
+  if ((!keepsBody && FindBody(c) != c->body_) || t->lossyScale() != c->shapeScale_ || !c->shape_) {
     Refile(c);
     return;
   }
@@ -648,6 +656,11 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::WriteBack(Rigidbody* b) {
   const btTransform& pose = b->body_->getWorldTransform();
   Tracked<Rigidbody>& tb = TrackOf(b);
+  // An awake body that did not move, on a transform nothing moved since our last write:
+  // the transform holds that pose already and its triggers are where they were.
+  if (tb.written && tb.stamp == tb.transform->changeStamp() && pose == tb.pose) return;
+  tb.written = true;
+  tb.pose = pose;
   tb.transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
   // Our own write: not a move for the next sync.
   tb.stamp = tb.transform->changeStamp();

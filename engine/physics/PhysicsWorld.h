@@ -96,7 +96,9 @@ class PhysicsWorld {
     T* item;
     Transform* transform;
     uint32_t stamp;
-    bool followsBody;  // a collider on its body's own transform: synced with the body
+    bool followsBody;      // a collider on its body's own transform: synced with the body
+    bool written = false;  // a body's pose was written back to `transform` as `pose`
+    btTransform pose = btTransform::getIdentity();
   };
 
   PhysicsWorld();

@@ -47,6 +47,10 @@ struct State {
   std::vector<PoolRecord> pools;
   std::unordered_map<std::string, int> byName;
   std::unordered_map<uint64_t, Instance> instances;
+  // The records of freed instances are dropped once the table has doubled since the
+  // last time (a record's key never comes back, every reader checks its `go`): a level
+  // that fills thousands of instances does not walk the table at each one.
+  std::size_t dropAt = 0;
   std::vector<PendingDespawn> pending;
   std::weak_ptr<int> hookToken;
   bool hooked = false;
@@ -68,6 +72,7 @@ void Sync() {
     s.pools.clear();
     s.byName.clear();
     s.instances.clear();
+    s.dropAt = 0;
     s.pending.clear();
     s.root.reset();
     s.rootMade = false;
@@ -114,7 +119,10 @@ void Notify(GameObject* go, bool spawned) {
 }
 
 void DropDead() {
-  std::erase_if(S().instances, [](const auto& kv) { return !kv.second.go.get(); });
+  State& s = S();
+  if (s.instances.size() < s.dropAt) return;
+  std::erase_if(s.instances, [](const auto& kv) { return !kv.second.go.get(); });
+  s.dropAt = std::max<std::size_t>(64, 2 * s.instances.size());
 }
 
 void DespawnNow(GameObject* go, Instance& rec) {

@@ -27,6 +27,24 @@ void MeshRenderer::OnActivation(bool active) {
   SetVisible(false);
 }
 
+void MeshRenderer::OnVisibilityListeners(bool any) {
+  if (activeIndex_ < 0) return;  // active again, it is filed by what it then has
+  if (any) {
+    // It takes over the answer it would have given when asked, without messages: the
+    // newcomer hears of changes from the next pass on.
+    visible_ = RenderWorld::SeenInLastPass(this);
+    RenderWorld::WatchRenderer(this);
+  } else {
+    RenderWorld::UnwatchRenderer(this);
+    visible_ = false;
+  }
+}
+
+bool MeshRenderer::isVisible() const {
+  if (watchedIndex_ >= 0 || activeIndex_ < 0) return visible_;
+  return RenderWorld::SeenInLastPass(this);
+}
+
 void MeshRenderer::OnComponentDestroy() {
   RenderWorld::DeactivateRenderer(this);
 }

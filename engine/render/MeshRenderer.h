@@ -19,7 +19,10 @@ class Material;
 // enabled, on an active object, has a mesh, and its world bounds touch the frustum of
 // at least one enabled camera whose cullingMask holds its layer. Each change sends
 // OnBecameVisible / OnBecameInvisible to the enabled behaviours on its object; a new
-// renderer starts invisible.
+// renderer starts invisible. The pass walks only the renderers whose objects have a
+// behaviour that overrides one of those messages; any other renderer answers
+// isVisible() when asked, by the same rule against the cameras as the last pass saw
+// them.
 class MeshRenderer : public Component {
  public:
   MeshRenderer();
@@ -30,7 +33,7 @@ class MeshRenderer : public Component {
   void set_enabled(bool value) { enabled_ = value; }
   // Enabled, fully built and on an object active in the hierarchy.
   bool isActiveAndEnabled() const;
-  bool isVisible() const { return visible_; }
+  bool isVisible() const;
 
   // = the Box primitive.
   const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
@@ -74,6 +77,7 @@ class MeshRenderer : public Component {
   // Only renderers on active objects are walked each frame.
   void OnActivation(bool active) override;
   void OnComponentDestroy() override;
+  void OnVisibilityListeners(bool any) override;
 
  private:
   friend class RenderWorld;
@@ -92,7 +96,8 @@ class MeshRenderer : public Component {
   bool ownsMaterial_ = false;
   std::vector<Shape> blendShapes_;
 
-  int activeIndex_ = -1;  // place in RenderWorld's list of active renderers
+  int activeIndex_ = -1;   // place in RenderWorld's list of active renderers
+  int watchedIndex_ = -1;  // place in its list of those the visibility pass walks
   mutable bool boundsValid_ = false;
   mutable uint32_t boundsStamp_ = 0;
   mutable Bounds worldBounds_;

@@ -117,13 +117,65 @@ const std::vector<MeshRenderer*>& RenderWorld::ActiveRenderers() {
   return Active();
 }
 
+namespace {
+std::vector<MeshRenderer*>& Watched() {
+  static auto* list = new std::vector<MeshRenderer*>();
+  return *list;
+}
+
+// The cameras as the last visibility pass saw them.
+struct View {
+  Frustum frustum;
+  uint32_t cullingMask;
+};
+std::vector<View>& LastViews() {
+  static auto* views = new std::vector<View>();
+  return *views;
+}
+
+bool Seen(const MeshRenderer* r, const std::vector<View>& views) {
+  if (!r->enabled() || !r->mesh() || views.empty()) return false;
+  const Bounds box = r->bounds();
+  const uint32_t bit = 1u << r->gameObject()->layer();
+  for (const View& v : views)
+    if ((v.cullingMask & bit) && v.frustum.Intersects(box)) return true;
+  return false;
+}
+}  // namespace
+
+const std::vector<MeshRenderer*>& RenderWorld::WatchedRenderers() {
+  return Watched();
+}
+
+void RenderWorld::WatchRenderer(MeshRenderer* r) {
+  if (r->watchedIndex_ >= 0) return;
+  r->watchedIndex_ = static_cast<int>(Watched().size());
+  Watched().push_back(r);
+}
+
+void RenderWorld::UnwatchRenderer(MeshRenderer* r) {
+  if (r->watchedIndex_ < 0) return;
+  std::vector<MeshRenderer*>& list = Watched();
+  MeshRenderer* last = list.back();
+  list[static_cast<std::size_t>(r->watchedIndex_)] = last;
+  last->watchedIndex_ = r->watchedIndex_;
+  list.pop_back();
+  r->watchedIndex_ = -1;
+}
+
+bool RenderWorld::SeenInLastPass(const MeshRenderer* r) {
+  return Seen(r, LastViews());
+}
+
 void RenderWorld::ActivateRenderer(MeshRenderer* r) {
   if (r->activeIndex_ >= 0) return;
   r->activeIndex_ = static_cast<int>(Active().size());
   Active().push_back(r);
+  if (r->gameObject()->hasVisibilityListeners()) WatchRenderer(r);
 }
 
 void RenderWorld::DeactivateRenderer(MeshRenderer* r) {
+  UnwatchRenderer(r);
   if (r->activeIndex_ < 0) return;
   std::vector<MeshRenderer*>& list = Active();
   MeshRenderer* last = list.back();
@@ -149,6 +201,9 @@ TT_RENDER_COMPONENT(VirtualCamera)
 
 void RenderWorld::Install() {
   Uninstall();
+  // No camera outlives the render components it came with: nothing is seen until the
+  // next pass.
+  LastViews().clear();
   World& world = World::Get();
   auto& hooks = Hooks();
   hooks.push_back(world.AddHook(
@@ -190,26 +245,15 @@ void RenderWorld::UpdateCameras() {
 }
 
 void RenderWorld::UpdateVisibility() {
-  struct View {
-    Frustum frustum;
-    const Camera* camera;
-  };
-  std::vector<View> views;
-  for (Camera* c : Camera::allCameras()) views.push_back({c->frustum(), c});
+  std::vector<View>& views = LastViews();
+  views.clear();
+  for (Camera* c : Camera::allCameras()) views.push_back({c->frustum(), c->cullingMask});
 
-  // Decide first, then tell: a visibility message may change the list.
+  // Decide first, then tell: a visibility message may change the list. Only renderers
+  // with listeners are walked; the others answer isVisible() from `views` when asked.
   std::vector<std::pair<Ref<MeshRenderer>, bool>> changes;
-  for (MeshRenderer* r : Active()) {
-    bool seen = false;
-    if (r->enabled_ && r->born_ && r->mesh()) {
-      const Bounds box = r->bounds();
-      const int layer = r->gameObject()->layer();
-      for (const View& v : views)
-        if (v.camera->DrawsLayer(layer) && v.frustum.Intersects(box)) {
-          seen = true;
-          break;
-        }
-    }
+  for (MeshRenderer* r : Watched()) {
+    const bool seen = r->born_ && Seen(r, views);
     if (seen != r->visible_) changes.emplace_back(r, seen);
   }
   for (auto& [ref, seen] : changes)

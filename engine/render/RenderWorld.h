@@ -69,6 +69,14 @@ class RenderWorld {
   static const std::vector<MeshRenderer*>& ActiveRenderers();
   static void ActivateRenderer(MeshRenderer* r);
   static void DeactivateRenderer(MeshRenderer* r);
+  // The active renderers on objects that listen for visibility: what the visibility
+  // pass walks.
+  static const std::vector<MeshRenderer*>& WatchedRenderers();
+  static void WatchRenderer(MeshRenderer* r);
+  static void UnwatchRenderer(MeshRenderer* r);
+  // Whether the renderer counts as visible against the cameras as the last visibility
+  // pass saw them (none before the first pass).
+  static bool SeenInLastPass(const MeshRenderer* r);
   // Enabled cameras on active objects, lowest depth first (ties: creation order).
   static std::vector<Camera*> CamerasInDrawOrder();
 

@@ -32,17 +32,21 @@ void Collectible::Awake() {
   if (!colliders.empty()) _cl = colliders[0];
   if (colliders.size() > 1) _cl1 = colliders[1];
   if (!_rb) _rb = GetComponent<engine::Rigidbody>();
-  if (!trashModels.empty()) {
+  if (trashModels.empty() && buildLook && lookCount > 0 && transform()->childCount() > 0) {
+    // The same draw as from built looks, then only that one is made.
+    const int a = Random::Range(0, lookCount);
+    Model = buildLook(a, transform()->GetChild(0));
+  } else if (!trashModels.empty()) {
     if (GameObject* first = trashModels[0].get()) first->SetActive(false);
     const int a = Random::Range(0, static_cast<int>(trashModels.size()));
     Model = trashModels[static_cast<std::size_t>(a)];
-    if (GameObject* m = Model.get()) {
-      m->SetActive(true);
-      Transform* t = m->transform();
-      for (int i = 0; i < 2 && i < t->childCount(); ++i)
-        trashRenderers[static_cast<std::size_t>(i)] =
-            t->GetChild(i)->gameObject()->GetComponent<engine::MeshRenderer>();
-    }
+  }
+  if (GameObject* m = Model.get()) {
+    m->SetActive(true);
+    Transform* t = m->transform();
+    for (int i = 0; i < 2 && i < t->childCount(); ++i)
+      trashRenderers[static_cast<std::size_t>(i)] =
+          t->GetChild(i)->gameObject()->GetComponent<engine::MeshRenderer>();
   }
 }
 
@@ -56,6 +60,7 @@ void Collectible::OnSpawned() {
   isRare = Random::value() > kRareChance;
   for (auto& r : trashRenderers)
     if (engine::MeshRenderer* mr = r.get()) mr->set_sharedMaterial(isRare ? Gold : Atlas);
+  if (isRare && !Glow && buildGlow) Glow = buildGlow(transform());
   if (GameObject* g = Glow.get()) g->SetActive(isRare);
 
   gameObject()->set_tag(Tags::Enemy);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -23,7 +24,9 @@ namespace game {
 class SpawnManager;
 
 // A pooled floating trash piece. Its look is chosen once, when the instance is made;
-// its rarity is drawn anew at every spawn.
+// its rarity is drawn anew at every spawn. A template either carries its looks built
+// (trashModels) or, to keep a full map small, how to build them: then an instance
+// builds only the look it drew, and its glow the first time it is rare.
 class Collectible : public Behaviour, public engine::IPoolable {
  public:
   Ref<SpawnManager> spawnedFrom;
@@ -34,6 +37,11 @@ class Collectible : public Behaviour, public engine::IPoolable {
   bool isRare = false;
   std::shared_ptr<engine::Material> Gold, Atlas;
   Ref<GameObject> Glow;
+  // Builds look `index` of lookCount under `parent` (inactive), and the glow under the
+  // piece (inactive); used when trashModels is empty.
+  int32_t lookCount = 0;
+  std::function<GameObject*(int index, Transform* parent)> buildLook;
+  std::function<GameObject*(Transform* parent)> buildGlow;
 
   void Awake() override;
   void Start() override;

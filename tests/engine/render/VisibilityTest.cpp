@@ -111,6 +111,50 @@ TEST_F(VisibilityTest, DisabledRendererHidesAndInactiveObjectsGetNoMessages) {
   EXPECT_EQ(log->hidden, 1);
 }
 
+// A renderer nobody listens to is not walked by the pass, yet answers isVisible() by
+// the same rule against every camera; a listener that joins later starts from that
+// answer and hears the changes after it, and one that leaves stops the messages.
+TEST_F(VisibilityTest, UnwatchedRenderersAnswerAndLateListenersHearChanges) {
+  MakeCamera();
+  Camera* rear = MakeCamera("Rear", {}, Quaternion::Euler(0, 180, 0), false);
+  renderer = MakeBox("Box", {0, 0, -10});
+  EXPECT_FALSE(renderer->isVisible());  // before any frame
+  RunFrames(1);
+  EXPECT_TRUE(renderer->isVisible());  // seen by the rear camera
+  rear->cullingMask = ~(1u << 3);
+  renderer->gameObject()->set_layer(3);
+  RunFrames(1);
+  EXPECT_FALSE(renderer->isVisible());
+  renderer->gameObject()->set_layer(0);
+  RunFrames(1);
+  EXPECT_TRUE(renderer->isVisible());
+  renderer->set_enabled(false);
+  EXPECT_FALSE(renderer->isVisible());
+  renderer->set_enabled(true);
+  renderer->gameObject()->SetActive(false);
+  EXPECT_FALSE(renderer->isVisible());
+  renderer->gameObject()->SetActive(true);
+  rear->set_enabled(false);
+  RunFrames(1);
+  EXPECT_FALSE(renderer->isVisible());
+  Move({0, 0, 10});
+  RunFrames(1);
+  EXPECT_TRUE(renderer->isVisible());
+
+  auto* log = renderer->gameObject()->AddComponent<VisibilityLog>();
+  EXPECT_TRUE(renderer->isVisible());
+  RunFrames(1);
+  EXPECT_EQ(log->shown, 0);  // it was visible already when the listener came
+  Move({0, 0, -10});
+  RunFrames(1);
+  EXPECT_FALSE(renderer->isVisible());
+  EXPECT_EQ(log->hidden, 1);
+  Object::DestroyImmediate(log);
+  Move({0, 0, 10});
+  RunFrames(1);
+  EXPECT_TRUE(renderer->isVisible());
+}
+
 TEST_F(VisibilityTest, DrawItemsListEnabledRenderersOnActiveObjects) {
   Camera* cam = MakeCamera();
   MeshRenderer* front = MakeBox("Front", {0, 0, 10});
