@@ -7,6 +7,7 @@
 #include "content/Filth.h"
 #include "content/Layers.h"
 #include "content/MiniGames.h"
+#include "content/Scenery.h"
 #include "content/Templates.h"
 #include "content/Tutorial.h"
 #include "content/UiBuild.h"
@@ -257,7 +258,9 @@ GameObject* BuildLevel(const LevelLayout* layout, Transform* parent) {
   level->LevelParent = content->transform();
   const LevelParts parts{level, areas, progress, content->transform()};
 
-  BuildFilth(root, BuildWater(parts.content));
+  const std::shared_ptr<Material> water = BuildWater(parts.content);
+  BuildFilth(root, water);
+  BuildScenery(*layout, root, parts.content, water);
   std::vector<GameObject*> areaObjects;
   for (std::size_t k = 0; k < layout->areas.size(); ++k)
     areaObjects.push_back(BuildArea(parts, layout->areas[k], k, layout->tutorial));
