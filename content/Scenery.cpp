@@ -160,6 +160,8 @@ void BuildScenery(const game::LevelLayout& layout, GameObject* levelRoot, Transf
   water->SetColor(water::kShoreRect, rect);
   water->SetColor(water::kShallowColor, look.shallow);
   water->SetColor(water::kFoamColor, look.foam);
+  water->SetFloat(water::kRipples, 1.0f);
+  water->SetFloat(water::kSheen, 1.0f);
 
   GameObject* root = GameObject::Create("Scenery", content);
   MeshBatches batches;

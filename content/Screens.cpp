@@ -83,12 +83,17 @@ SettingsPanel* BuildSettings(Transform* parent) {
   panel->audioOffSprite = SpriteNamed("sound_off");
   panel->vibrationOnSprite = SpriteNamed("vibration_on");
   panel->vibrationOffSprite = SpriteNamed("vibration_off");
-  panel->audioButton = MakeButton("AudioButton", b, Rect::At({0.5f, 0.5f}, {-150, -20}, {200, 200}),
+  panel->effectsOnSprite = SpriteNamed("effects_on");
+  panel->effectsOffSprite = SpriteNamed("effects_off");
+  panel->audioButton = MakeButton("AudioButton", b, Rect::At({0.5f, 0.5f}, {-230, -20}, {180, 180}),
                                   kWhite, "sound_on");
   panel->audioButtonImage = panel->audioButton->gameObject()->GetComponent<Image>();
   panel->vibrationButton = MakeButton(
-      "VibrationButton", b, Rect::At({0.5f, 0.5f}, {150, -20}, {200, 200}), kWhite, "vibration_on");
+      "VibrationButton", b, Rect::At({0.5f, 0.5f}, {0, -20}, {180, 180}), kWhite, "vibration_on");
   panel->vibrationButtonImage = panel->vibrationButton->gameObject()->GetComponent<Image>();
+  panel->effectsButton = MakeButton(
+      "EffectsButton", b, Rect::At({0.5f, 0.5f}, {230, -20}, {180, 180}), kWhite, "effects_on");
+  panel->effectsButtonImage = panel->effectsButton->gameObject()->GetComponent<Image>();
   Button* exit = MakeButton("ExitButton", b, Rect::At({1, 1}, {-50, -50}, {90, 90}), kRed);
   Label("X", exit->transform(), Rect::Stretch(), "X", 56);
   panel->exitButton = exit;

@@ -172,6 +172,8 @@ void SceneRenderer::SetShore(GlProgram& p, const Material& m) {
   const Color rect = ColorOr(m, water::kShoreRect, Color(0, 0, 0, 0));
   const bool on = RenderSettings::effects();
   glUniform1i(p.Uniform("uEffects"), on ? 1 : 0);
+  glUniform1f(p.Uniform("uRipples"), FloatOr(m, water::kRipples, 0.0f));
+  glUniform1f(p.Uniform("uSheen"), FloatOr(m, water::kSheen, 0.0f));
   const bool has = on && shore && rect.b != 0.0f && rect.a != 0.0f;
   glUniform1i(p.Uniform("uHasShore"), has ? 1 : 0);
   if (!has) return;

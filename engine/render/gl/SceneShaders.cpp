@@ -115,6 +115,8 @@ uniform vec3 uMaskV;
 uniform sampler2D uMask;
 // The effects: shallows, foam along the shore, ripples and the stain's oily sheen.
 uniform int uEffects;
+uniform float uRipples;
+uniform float uSheen;
 uniform int uHasShore;
 uniform vec4 uShoreRect;
 uniform vec4 uShallowColor;
@@ -129,7 +131,7 @@ void main() {
       0.0,
       0.6 * sin(p.y * 1.1 - uTime * 1.1) + 0.4 * sin((p.x - p.y) * 1.3 + uTime * 0.9));
   if (uEffects != 0)
-    swell += 0.45 * vec3(sin(p.x * 3.1 + uTime * 2.3 + sin(p.y * 0.7)), 0.0,
+    swell += 0.45 * uRipples * vec3(sin(p.x * 3.1 + uTime * 2.3 + sin(p.y * 0.7)), 0.0,
                          sin(p.y * 2.9 - uTime * 2.1 + sin(p.x * 0.5)));
   vec3 n = normalize(normalize(vNormal) + uWave * swell);
   vec4 base = uBaseColor * vColor;
@@ -170,15 +172,15 @@ void main() {
       dirt = clamp(texture(uMask, uv).r * uFade, 0.0, 1.0) * uDirtColor.a;
   }
   vec3 stain = uDirtColor.rgb * light;
-  if (uEffects != 0 && dirt > 0.0) {
+  if (uEffects != 0 && uSheen > 0.0 && dirt > 0.0) {
     // An oil film: glossy, with a rainbow sheen that drifts and slides with the swell.
     float facing = max(dot(n, toEye), 0.0);
     vec3 rainbow = 0.5 + 0.5 * cos(6.2832 * (vec3(0.0, 0.33, 0.67) + facing * 1.7 +
                                             dot(n.xz, vec2(2.5, 1.5)) + p.x * 0.021 +
                                             p.y * 0.017 + uTime * 0.04));
     float streaks = 0.5 + 0.5 * sin(p.x * 0.45 + sin(p.y * 0.3 + uTime * 0.2) * 2.5);
-    stain += rainbow * (0.06 + 0.16 * streaks) * dirt;
-    stain += uLightColor * pow(max(dot(n, h), 0.0), 24.0) * 0.45;
+    stain += rainbow * (0.04 + 0.12 * streaks) * dirt * uSheen;
+    stain += uLightColor * pow(max(dot(n, h), 0.0), 24.0) * 0.45 * uSheen;
   }
   vec3 c = mix(water, stain, dirt);
   c = mix(c, uFogColor, FogAmount(vWorldPos));

@@ -34,6 +34,9 @@
 //   _ShallowColor colour  the water's colour at the shore, blending to _BaseColor by
 //                         depth; its alpha scales the blend. = (0, 0, 0, 0): none
 //   _FoamColor    colour  the foam; alpha scales it. = (1, 1, 1, 0.9)
+//   _Ripples      float   finer, faster ripples over the swell, 0..1. = 0
+//   _Sheen        float   the stain as an oil film: glossy with a drifting rainbow
+//                         sheen, 0..1. = 0
 namespace engine::water {
 
 inline constexpr const char* kBaseColor = "_BaseColor";
@@ -52,5 +55,7 @@ inline constexpr const char* kShoreTex = "_ShoreTex";
 inline constexpr const char* kShoreRect = "_ShoreRect";
 inline constexpr const char* kShallowColor = "_ShallowColor";
 inline constexpr const char* kFoamColor = "_FoamColor";
+inline constexpr const char* kRipples = "_Ripples";
+inline constexpr const char* kSheen = "_Sheen";
 
 }  // namespace engine::water
