@@ -49,7 +49,8 @@ engine::SpritePtr SpriteNamed(const std::string& name) {
 // A counter at the top: icon and number.
 Text* Counter(const std::string& name, Transform* parent, engine::Vector2 pos,
               const std::string& icon) {
-  Image* bg = MakeImage(name, parent, Rect::At({0, 1}, pos, {300, 100}), Color(0, 0, 0, 0.35f));
+  Image* bg = MakeImage(name, parent, Rect::At({0, 1}, pos, {300, 100}),
+                        Color(0.05f, 0.16f, 0.28f, 0.6f), "panel");
   bg->raycastTarget = false;
   MakeImage("Icon", bg->transform(), Rect::At({0, 0.5f}, {55, 0}, {80, 80}), kWhite, icon)
       ->raycastTarget = false;
@@ -159,8 +160,8 @@ GameUI* BuildHud(Transform* canvas) {
   hud->balanceText = Counter("CashCounter", t, {190, -90}, "cash");
   hud->coinText = Counter("CoinCounter", t, {520, -90}, "coin");
   hud->levelText = Label("LevelText", t, Rect::At({0.5f, 1}, {0, -210}, {500, 80}), "Level 0", 56);
-  Image* bar =
-      MakeImage("ProgressBar", t, Rect::At({0.5f, 1}, {0, -290}, {500, 40}), Color(0, 0, 0, 0.35f));
+  Image* bar = MakeImage("ProgressBar", t, Rect::At({0.5f, 1}, {0, -290}, {500, 40}),
+                         Color(0.05f, 0.16f, 0.28f, 0.6f), "panel");
   bar->raycastTarget = false;
   hud->currentLevelText =
       Label("CurrentLevelText", bar->transform(), Rect::At({0, 0.5f}, {-50, 0}, {80, 60}), "0", 44);
