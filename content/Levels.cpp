@@ -1,6 +1,8 @@
 #include "content/Levels.h"
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "content/Animals.h"
 #include "content/Drones.h"
@@ -8,12 +10,14 @@
 #include "content/Layers.h"
 #include "content/MiniGames.h"
 #include "content/Scenery.h"
+#include "content/SeaEffects.h"
 #include "content/Templates.h"
 #include "content/Tutorial.h"
 #include "content/UiBuild.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -79,9 +83,33 @@ GameObject* Spot(const std::string& tag, Transform* parent, Vector3 world, Color
   return go;
 }
 
+// The rope strung from buoy to buoy, as one mesh: for the eye only, so only where a
+// renderer draws.
+void Rope(Transform* ring, float radius) {
+  if (!RenderSettings::rendering()) return;
+  const std::shared_ptr<const Mesh> box = Mesh::Primitive(MeshKind::Box);
+  std::vector<Vector3> vertices;
+  std::vector<uint32_t> triangles;
+  const float chord = 2.0f * radius * std::sin(3.1416f / kBarrierPieces);
+  for (int i = 0; i < kBarrierPieces; ++i) {
+    const float a = 360.0f * (static_cast<float>(i) + 0.5f) / kBarrierPieces;
+    const Quaternion q = Quaternion::Euler(0, a, 0);
+    const float inset = radius * std::cos(3.1416f / kBarrierPieces);
+    const Matrix4x4 m = Matrix4x4::TRS(q * Vector3(0, 0.15f, inset), q, {chord, 0.12f, 0.12f});
+    const auto base = static_cast<uint32_t>(vertices.size());
+    for (const Vector3& v : box->vertices()) vertices.push_back(m.MultiplyPoint3x4(v));
+    for (uint32_t t : box->triangles()) triangles.push_back(base + t);
+  }
+  GameObject* rope = GameObject::Create("Rope", ring);
+  auto* r = rope->AddComponent<MeshRenderer>();
+  r->set_mesh(Mesh::Custom(std::move(vertices), std::move(triangles)));
+  r->set_sharedMaterial(Flat(Color(0.95f, 0.93f, 0.85f, 1)));
+}
+
 void Barrier(Transform* parent, Vector3 centre, float radius) {
   GameObject* ring = GameObject::Create("Barrier", parent);
   ring->transform()->set_position(centre);
+  Rope(ring->transform(), radius);
   for (int i = 0; i < kBarrierPieces; ++i) {
     const float a = 360.0f * static_cast<float>(i) / kBarrierPieces;
     GameObject* piece = GameObject::Create("Bound", ring->transform());
@@ -150,7 +178,10 @@ GameObject* BuildPayZone(Transform* locked, Vector3 world, int areaNumber) {
   GameObject* pay = Trigger("PayZone", locked, world, kPayZone, game::Tags::PayZone, {4, 2, 4});
   GameObject* on = GameObject::Create("Active", pay->transform());
   on->transform()->set_localScale({4, 0.05f, 4});
-  Visual(on, MeshKind::Box, Flat(Color(0.3f, 1, 0.5f, 1)));
+  // A glowing square: lit from within, so it reads in any map's light.
+  auto glow = Flat(Color(0.3f, 1, 0.5f, 1));
+  glow->SetColor("_EmissionColor", Color(0.12f, 0.45f, 0.2f, 1));
+  Visual(on, MeshKind::Box, glow);
   GameObject* off = GameObject::Create("Inactive", pay->transform());
   off->transform()->set_localScale({4, 0.05f, 4});
   Visual(off, MeshKind::Box, Flat(Color(0.5f, 0.5f, 0.5f, 1)));
@@ -274,6 +305,7 @@ GameObject* BuildLevel(const LevelLayout* layout, Transform* parent) {
   PlaceIslets(progress->Critters, KeepClear(*layout));
   GameObject* boat = BuildBoat(parts.content);
   boat->transform()->set_position(layout->boatStart);
+  BuildSeaEffects(root, parts.content, boat->transform());
   BuildDrone(*layout, areaObjects[0]->transform(), boat->transform());
   BuildCameras(parts, *layout, boat->transform());
   BuildMapPoints(parts, *layout);
