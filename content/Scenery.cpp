@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -145,6 +146,63 @@ float Coastline::DistanceToSea(float x, float z) const {
   const float smooth = best - k * std::log(sum);
   return smooth + kCoastNoise * (SceneryNoise(x * 0.05f, z * 0.05f) +
                                  0.5f * SceneryNoise(x * 0.13f + 17.0f, z * 0.13f - 5.0f));
+}
+
+std::shared_ptr<Texture2D> MapPicture(int mapId, int width, int height) {
+  static std::map<std::tuple<int, int, int>, std::shared_ptr<Texture2D>> painted;
+  auto& picture = painted[{mapId, width, height}];
+  if (picture) return picture;
+  const game::LevelLayout* layout = game::MapLayout(mapId);
+  if (!layout || width <= 0 || height <= 0) return nullptr;
+  const SceneryLook look = SceneryLookOf(layout->name, layout->tutorial);
+  const Coastline coast(*layout);
+  // The sea's box with a rim of land, widened to the picture's shape.
+  Vector2 lo = coast.min() - Vector2(25, 25), hi = coast.max() + Vector2(25, 25);
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  Vector2 size = hi - lo;
+  if (size.x / size.y < aspect) {
+    const float grow = size.y * aspect - size.x;
+    lo.x -= grow / 2, hi.x += grow / 2;
+  } else {
+    const float grow = size.x / aspect - size.y;
+    lo.y -= grow / 2, hi.y += grow / 2;
+  }
+  size = hi - lo;
+  std::vector<Color> pixels(static_cast<std::size_t>(width) * height);
+  const Vector3 sun = Vector3(-0.5f, 1.2f, 0.6f).normalized();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const float wx = lo.x + (x + 0.5f) * size.x / width;
+      const float wz = lo.y + (y + 0.5f) * size.y / height;
+      const float d = coast.DistanceToSea(wx, wz);
+      Color c;
+      if (d < 0.0f) {
+        const float depth = std::clamp(-d / kShallowDepth, 0.0f, 1.0f);
+        c = Color::Lerp(look.shallow, look.water, depth * depth);
+        if (d > -1.2f) c = Color::Lerp(c, look.foam, 0.6f);
+      } else {
+        // Shade the land by its slope towards a sun in the north-west.
+        const float e = 2.0f;
+        const float h = LandHeight(look, d, wx, wz);
+        const float hx = LandHeight(look, coast.DistanceToSea(wx + e, wz), wx + e, wz) - h;
+        const float hz = LandHeight(look, coast.DistanceToSea(wx, wz + e), wx, wz + e) - h;
+        const Vector3 n = Vector3(-hx, e, -hz).normalized();
+        const float light = 0.65f + 0.45f * std::max(0.0f, Vector3::Dot(n, sun));
+        SceneryColor kind = SceneryColor::Land;
+        if (look.wallHeight > 0.0f ? d < 1.5f : h < 0.75f)
+          kind = look.wallHeight > 0.0f ? SceneryColor::Cliff : SceneryColor::Beach;
+        else if (h > look.highAbove)
+          kind = SceneryColor::High;
+        c = look[kind] * light;
+      }
+      c.a = 1.0f;
+      pixels[static_cast<std::size_t>(y) * width + x] = c;
+    }
+  picture = std::make_shared<Texture2D>(width, height);
+  picture->wrapMode = TextureWrapMode::Clamp;
+  picture->SetPixels(pixels);
+  picture->Apply();
+  return picture;
 }
 
 void BuildScenery(const game::LevelLayout& layout, GameObject* levelRoot, Transform* content,

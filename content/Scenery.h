@@ -8,6 +8,7 @@
 namespace engine {
 class GameObject;
 class Material;
+class Texture2D;
 class Transform;
 }  // namespace engine
 
@@ -41,6 +42,11 @@ class Coastline {
 // when a renderer draws frames (RenderSettings::rendering()), so headless runs neither
 // build nor walk any of it; it has no colliders, tags or layers of its own, and the
 // effects switch (RenderSettings::effects()) hides it. Under `content` as "Scenery".
+// A picture of map `mapId` (-1: the tutorial) from high above: its sea with the
+// shallows, the shore and the land in the map's own colours, `width` x `height`
+// pixels, painted once and kept. Null when the map has no level file.
+std::shared_ptr<engine::Texture2D> MapPicture(int mapId, int width, int height);
+
 void BuildScenery(const game::LevelLayout& layout, engine::GameObject* levelRoot,
                   engine::Transform* content, const std::shared_ptr<engine::Material>& water);
 

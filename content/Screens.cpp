@@ -107,10 +107,12 @@ MainMenuUI* BuildMainMenu(Transform* canvas) {
   Transform* t = root->transform();
   menu->uiParent = t;
   menu->canvasGroup = root->AddComponent<CanvasGroup>();
-  menu->Background = MakeImage("Background", t, Rect::Stretch(), Color(0.1f, 0.35f, 0.55f, 1));
+  // A shade over the top and bottom of the screen: the map shows through in between.
+  menu->Background =
+      MakeImage("Background", t, Rect::Stretch(), Color(0.05f, 0.22f, 0.4f, 1), "shade");
   // The plate fades in to full alpha under the title text.
   Image* logo = MakeImage("Logo", t, Rect::At({0.5f, 1}, {0, -420}, {860, 260}),
-                          Color(0.06f, 0.32f, 0.6f, 0));
+                          Color(0.06f, 0.32f, 0.6f, 0), "panel");
   logo->raycastTarget = false;
   Label("LogoText", logo->transform(), Rect::Stretch(), "TIDY TIDES", 130);
   menu->Logo = logo;
@@ -127,8 +129,8 @@ MainMenuUI* BuildMainMenu(Transform* canvas) {
   menu->levelNodesContainer = engine::RectTransform::Of(strip);
   menu->nodePrefab = LevelNodePrefab();
 
-  Image* coins =
-      MakeImage("Balance", t, Rect::At({0, 1}, {190, -90}, {300, 100}), Color(0, 0, 0, 0.35f));
+  Image* coins = MakeImage("Balance", t, Rect::At({0, 1}, {190, -90}, {300, 100}),
+                           Color(0.05f, 0.16f, 0.28f, 0.6f), "panel");
   coins->raycastTarget = false;
   MakeImage("Icon", coins->transform(), Rect::At({0, 0.5f}, {55, 0}, {80, 80}), kWhite, "cash")
       ->raycastTarget = false;

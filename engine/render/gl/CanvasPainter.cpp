@@ -180,6 +180,12 @@ void CanvasPainter::DrawImage(const Image& image, const Rect& rect, ImU32 color,
     }
     DrawIcon(list, named.value_or(Icon::Coin), wmin, wmax, color);
     if (partial) list.PopClipRect();
+  } else if (sprite && sprite->name == "shade") {
+    // Full colour at the top and bottom edges, clear through the middle.
+    const ImU32 clear = color & ~IM_COL32_A_MASK;
+    const float top = min.y + (max.y - min.y) * 0.38f, bottom = min.y + (max.y - min.y) * 0.62f;
+    list.AddRectFilledMultiColor(min, ImVec2(max.x, top), color, color, clear, clear);
+    list.AddRectFilledMultiColor(ImVec2(min.x, bottom), max, clear, clear, color, color);
   } else if (sprite && (sprite->name == "panel" || sprite->name == "button")) {
     DrawRounded(list, min, max, color, sprite->name == "panel");
   } else {
