@@ -160,7 +160,7 @@ void BuildSeaEffects(GameObject* levelRoot, Transform* content, Transform* boat)
   r->set_sharedMaterial(dark);
   fx->shadow = shadow->transform();
 
-  fx->wake = Burst("Wake", t, Color(1, 1, 1, 0.5f), 0.6f, 1.9f, Vector3::zero, 1.5f);
+  fx->wake = Burst("Wake", t, Color(1, 1, 1, 0.38f), 0.7f, 2.2f, Vector3::zero, 1.5f);
   fx->splash =
       Burst("Splash", t, Color(0.85f, 0.95f, 1.0f, 0.95f), 0.35f, 0.12f, {0, -12.0f, 0}, 0.5f);
   fx->bills = Burst("Bills", t, Color(0.35f, 0.85f, 0.4f, 1.0f), 0.55f, 0.35f, {0, -9.0f, 0}, 0.8f);
