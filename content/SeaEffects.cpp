@@ -75,7 +75,9 @@ class SeaEffects : public Behaviour {
       const Vector3 side(flat.z, 0, -flat.x);
       for (int s = -1; s <= 1; s += 2) {
         ParticleBurst::Particle p;
-        p.position = Vector3(at.x, 0.08f, at.z) - flat * (2.0f + Range(-0.3f, 0.3f)) +
+        // High enough that the billboard's lower half, tilted towards the camera, stays
+        // above the water as it grows.
+        p.position = Vector3(at.x, 0.7f, at.z) - flat * (2.0f + Range(-0.3f, 0.3f)) +
                      side * (0.55f * s + Range(-0.2f, 0.2f));
         p.velocity = side * (0.8f * s + Range(-0.2f, 0.2f)) - flat * 0.4f;
         p.lifetime = Range(1.2f, 1.8f);
@@ -127,8 +129,8 @@ class SeaEffects : public Behaviour {
     lastSale_ = clock_;
     Vector3 at = boat ? boat->position() : Vector3::zero;
     if (piece) at = piece->transform()->position();
-    Spray(bills.get(), at + Vector3(0, 1.0f, 0), 4, 0.8f, 4.0f, 7.0f, 0.9f);
-    Spray(sparkle.get(), at + Vector3(0, 1.5f, 0), 5, 1.2f, 2.0f, 5.0f, 0.6f);
+    Spray(bills.get(), at + Vector3(0, 1.0f, 0), 8, 0.8f, 4.0f, 8.0f, 1.0f);
+    Spray(sparkle.get(), at + Vector3(0, 1.5f, 0), 8, 1.2f, 2.0f, 5.5f, 0.7f);
   }
 
   void Confetti(int k) {
@@ -163,9 +165,9 @@ void BuildSeaEffects(GameObject* levelRoot, Transform* content, Transform* boat)
   fx->wake = Burst("Wake", t, Color(1, 1, 1, 0.38f), 0.7f, 2.2f, Vector3::zero, 1.5f);
   fx->splash =
       Burst("Splash", t, Color(0.85f, 0.95f, 1.0f, 0.95f), 0.35f, 0.12f, {0, -12.0f, 0}, 0.5f);
-  fx->bills = Burst("Bills", t, Color(0.35f, 0.85f, 0.4f, 1.0f), 0.55f, 0.35f, {0, -9.0f, 0}, 0.8f);
+  fx->bills = Burst("Bills", t, Color(0.35f, 0.85f, 0.4f, 1.0f), 0.8f, 0.5f, {0, -9.0f, 0}, 0.8f);
   fx->sparkle =
-      Burst("Sparkle", t, Color(1.0f, 0.92f, 0.45f, 1.0f), 0.4f, 0.05f, {0, -2.0f, 0}, 1.0f);
+      Burst("Sparkle", t, Color(1.0f, 0.92f, 0.45f, 1.0f), 0.6f, 0.05f, {0, -2.0f, 0}, 1.0f);
   fx->confetti = Burst("Confetti", t, Color(1, 1, 1, 1), 0.45f, 0.3f, {0, -6.0f, 0}, 1.2f);
   fx->confetti->ownColors = true;
   shown->SetActive(RenderSettings::effects());
