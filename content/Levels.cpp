@@ -75,11 +75,44 @@ GameObject* Trigger(const std::string& name, Transform* parent, Vector3 world, i
   return go;
 }
 
+// What a spot is for, standing on it: a crate stack for the hold, an arrow for speed,
+// a flag for the map. With a white frame round the square; only where a renderer draws.
+void SpotSign(const std::string& tag, Transform* spot, Color c) {
+  if (!RenderSettings::rendering()) return;
+  GameObject* sign = GameObject::Create("Sign", spot);
+  const auto part = [&](MeshKind kind, Vector3 at, Vector3 scale, Color colour,
+                        Quaternion q = Quaternion::identity) {
+    GameObject* p = GameObject::Create("Part", sign->transform());
+    p->transform()->SetLocalPositionAndRotation(at, q);
+    p->transform()->set_localScale(scale);
+    Visual(p, kind, Flat(colour));
+  };
+  const Color white(0.97f, 0.97f, 0.95f, 1);
+  const float h = kSpotSize / 2 + 0.12f;
+  for (int side = -1; side <= 1; side += 2) {
+    part(MeshKind::Box, {0, 0.06f, side * h}, {kSpotSize + 0.36f, 0.08f, 0.24f}, white);
+    part(MeshKind::Box, {side * h, 0.06f, 0}, {0.24f, 0.08f, kSpotSize + 0.36f}, white);
+  }
+  const Color dark = c * 0.75f;
+  if (tag == game::Tags::PickerUpgrade) {
+    part(MeshKind::Box, {-0.35f, 0.35f, 0}, {0.6f, 0.6f, 0.6f}, white);
+    part(MeshKind::Box, {0.35f, 0.35f, 0.1f}, {0.6f, 0.6f, 0.6f}, dark);
+    part(MeshKind::Box, {0, 0.95f, 0.05f}, {0.6f, 0.6f, 0.6f}, white, Quaternion::Euler(0, 20, 0));
+  } else if (tag == game::Tags::SpeedUpgrade) {
+    part(MeshKind::Box, {0, 0.3f, -0.35f}, {0.35f, 0.18f, 1.0f}, white);
+    part(MeshKind::Cone, {0, 0.3f, 0.45f}, {0.9f, 0.7f, 0.25f}, white, Quaternion::Euler(90, 0, 0));
+  } else if (tag == game::Tags::Map) {
+    part(MeshKind::Cylinder, {-0.4f, 1.0f, 0}, {0.1f, 1.0f, 0.1f}, white);
+    part(MeshKind::Box, {0.05f, 1.6f, 0}, {0.8f, 0.5f, 0.05f}, Color(0.9f, 0.25f, 0.2f, 1));
+  }
+}
+
 GameObject* Spot(const std::string& tag, Transform* parent, Vector3 world, Color c) {
   GameObject* go = Trigger(tag, parent, world, kSpot, tag, {kSpotSize, 2, kSpotSize});
   GameObject* look = GameObject::Create("Look", go->transform());
   look->transform()->set_localScale({kSpotSize, 0.05f, kSpotSize});
   Visual(look, MeshKind::Box, Flat(c));
+  SpotSign(tag, go->transform(), c);
   return go;
 }
 

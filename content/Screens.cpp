@@ -248,7 +248,7 @@ struct PanelParts {
 };
 
 PanelParts BuildUpgradePanel(const std::string& name, const std::string& title, Transform* canvas) {
-  Image* box = MakeImage(name, canvas, Rect::At({0.5f, 1}, {0, -700}, {820, 520}), kPanel);
+  Image* box = MakeImage(name, canvas, Rect::At({0.5f, 1}, {0, -700}, {760, 520}), kPanel);
   Transform* t = box->transform();
   PanelParts p{};
   p.root = box->gameObject();
@@ -309,7 +309,7 @@ void BuildUpgradePanels(Transform* canvas) {
 
   // Drawn over either panel: the shared lock covers the two purchase buttons.
   engine::GameObject* overlay =
-      MakeWidget("UpgradeCanvas", canvas, Rect::At({0.5f, 1}, {0, -700}, {820, 520}));
+      MakeWidget("UpgradeCanvas", canvas, Rect::At({0.5f, 1}, {0, -700}, {760, 520}));
   Image* lock = MakeImage("Lock", overlay->transform(), Rect::At({0.5f, 0}, {0, 140}, {700, 170}),
                           Color(0.2f, 0.2f, 0.2f, 0.85f));
   MakeImage("Icon", lock->transform(), Rect::At({0.5f, 0.5f}, {0, 0}, {110, 110}), kWhite, "lock")
