@@ -179,7 +179,7 @@ void main() {
                                             dot(n.xz, vec2(2.5, 1.5)) + p.x * 0.021 +
                                             p.y * 0.017 + uTime * 0.04));
     float streaks = 0.5 + 0.5 * sin(p.x * 0.45 + sin(p.y * 0.3 + uTime * 0.2) * 2.5);
-    stain += rainbow * (0.04 + 0.12 * streaks) * dirt * uSheen;
+    stain += rainbow * (0.03 + 0.09 * streaks) * dirt * uSheen;
     stain += uLightColor * pow(max(dot(n, h), 0.0), 24.0) * 0.45 * uSheen;
   }
   vec3 c = mix(water, stain, dirt);
