@@ -5,6 +5,10 @@
 // "effects_on" draws it all. With Mesa's software renderer (the offscreen SDL driver
 // without a GPU) the figures measure its rasteriser.
 //
+// On a busy machine the software rasteriser's worker threads wait for cores and the
+// real time says little: LP_NUM_THREADS=0 rasterises on the calling thread, so the
+// CPU column is the frame's whole cost.
+//
 // TT_BENCH_SCREENSHOT=<prefix> also writes each variant's last frame to
 // <prefix>-<variant>.png.
 #include <benchmark/benchmark.h>
