@@ -111,17 +111,21 @@ MainMenuUI* BuildMainMenu(Transform* canvas) {
   menu->Background =
       MakeImage("Background", t, Rect::Stretch(), Color(0.05f, 0.22f, 0.4f, 1), "shade");
   // The plate fades in to full alpha under the title text.
-  Image* logo = MakeImage("Logo", t, Rect::At({0.5f, 1}, {0, -420}, {860, 260}),
+  Image* logo = MakeImage("Logo", t, Rect::At({0.5f, 1}, {0, -290}, {860, 260}),
                           Color(0.06f, 0.32f, 0.6f, 0), "panel");
   logo->raycastTarget = false;
   Label("LogoText", logo->transform(), Rect::Stretch(), "TIDY TIDES", 130);
   menu->Logo = logo;
+  // A plate under the level's name keeps it readable over a white boat.
+  MakeImage("LevelPlate", t, Rect::At({0.5f, 0.5f}, {0, 50}, {440, 120}),
+            Color(0.02f, 0.1f, 0.18f, 0.5f), "panel")
+      ->raycastTarget = false;
   menu->LevelText =
-      Label("LevelText", t, Rect::At({0.5f, 0.5f}, {0, 120}, {700, 110}), "Level 0", 80);
+      Label("LevelText", t, Rect::At({0.5f, 0.5f}, {0, 50}, {700, 110}), "Level 0", 80);
   menu->LevelText->color.a = 0.0f;
 
   // The strip: a decoration behind the nodes and the nodes' parent on top of it.
-  auto* strip = MakeWidget("LevelNodes", t, Rect::At({0.5f, 0.5f}, {0, 0}, {210, 64}));
+  auto* strip = MakeWidget("LevelNodes", t, Rect::At({0.5f, 0.5f}, {0, -48}, {210, 64}));
   MakeImage("Decoration", strip->transform(), Rect::Stretch(), Color(0, 0, 0, 0.3f))
       ->raycastTarget = false;
   MakeWidget("Nodes", strip->transform(),
@@ -138,7 +142,7 @@ MainMenuUI* BuildMainMenu(Transform* canvas) {
       Label("CoinText", coins->transform(), Rect::At({0.5f, 0.5f}, {40, 0}, {200, 90}), "0", 56);
 
   // The Play button pops in each time the menu shows.
-  auto* holder = MakeWidget("PlayButton", t, Rect::At({0.5f, 0}, {0, 420}, {520, 200}));
+  auto* holder = MakeWidget("PlayButton", t, Rect::At({0.5f, 0}, {0, 345}, {520, 200}));
   holder->AddComponent<UIButton>();
   Button* play = MakeButton("Button", holder->transform(), Rect::Stretch(), kGreen);
   MakeImage("Icon", play->transform(), Rect::At({0, 0.5f}, {100, 0}, {110, 110}), kWhite, "play")
