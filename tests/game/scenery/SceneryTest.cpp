@@ -16,6 +16,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/gl/PngFile.h"
 #include "game/core/LevelLayout.h"
 
@@ -148,6 +149,40 @@ TEST_F(SceneryTest, EachMapIsItsOwnPlaceWithLandAroundItsSea) {
       EXPECT_GT(d, 0.06f) << probes[i].name << " and " << probes[j].name << " average " << a
                           << " and " << b;
     }
+}
+
+TEST_F(SceneryTest, AMapsPictureShowsItsSeaInItsLandAndIsPaintedOnce) {
+  using C = content::SceneryColor;
+  const auto rgb = [](Color c) {
+    return Color32(static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255),
+                   static_cast<uint8_t>(c.b * 255), 255);
+  };
+  for (int map = -1; map < 4; ++map) {
+    const LevelLayout* layout = MapLayout(map);
+    ASSERT_NE(layout, nullptr);
+    const content::SceneryLook look = content::SceneryLookOf(layout->name, layout->tutorial);
+    const auto picture = content::MapPicture(map, 200, 90);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(content::MapPicture(map, 200, 90), picture) << "painted again";
+    ASSERT_EQ(picture->width(), 200);
+    // Sea and land both take a good part of it, and a corner is land.
+    int sea = 0, land = 0;
+    for (int y = 0; y < 90; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const Color32 c = rgb(picture->GetPixel(x, y));
+        if (Looks(c, look.water, {look[C::Land], look[C::High]}) ||
+            Looks(c, look.shallow, {look[C::Land], look[C::High]}))
+          ++sea;
+        if (Looks(c, look[C::Land], {look.water}) || Looks(c, look[C::High], {look.water})) ++land;
+      }
+    EXPECT_GT(sea, 200 * 90 / 8) << layout->name;
+    EXPECT_GT(land, 200 * 90 / 10) << layout->name;
+    const Color32 corner = rgb(picture->GetPixel(0, 0));
+    EXPECT_TRUE(Looks(corner, look[C::Land], {look.water}) ||
+                Looks(corner, look[C::High], {look.water}))
+        << layout->name << ": the corner is " << corner;
+  }
+  EXPECT_EQ(content::MapPicture(7, 200, 90), nullptr);
 }
 
 TEST_F(SceneryTest, TheEffectsSwitchHidesTheSceneryAndHeadlessBuildsNone) {
