@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 namespace engine::gl {
@@ -187,18 +188,27 @@ void CanvasPainter::DrawImage(const Image& image, const Rect& rect, ImU32 color,
     list.AddRectFilledMultiColor(min, ImVec2(max.x, top), color, color, clear, clear);
     list.AddRectFilledMultiColor(ImVec2(min.x, bottom), max, clear, clear, color, color);
   } else if (sprite && (sprite->name == "panel" || sprite->name == "button")) {
-    DrawRounded(list, min, max, color, sprite->name == "panel");
+    // A held button sinks onto its shadow.
+    const auto* key = image.gameObject()->GetComponent<Selectable>();
+    const bool pressed = key && key->currentSelectionState() == Selectable::SelectionState::Pressed;
+    DrawRounded(list, min, max, color, sprite->name == "panel", pressed);
   } else {
     list.AddRectFilled(min, max, color);
   }
 }
 
-void CanvasPainter::DrawRounded(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, bool panel) {
+void CanvasPainter::DrawRounded(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, bool panel,
+                                bool pressed) {
+  if (pressed) {
+    const float sink = std::min(6.0f, (max.y - min.y) * 0.08f);
+    min.y += sink;
+    max.y += sink;
+  }
   const float w = max.x - min.x, h = max.y - min.y;
   const float radius = std::min(panel ? 36.0f : 28.0f, 0.25f * std::min(w, h));
   const float alpha = static_cast<float>((color >> IM_COL32_A_SHIFT) & 0xFF) / 255.0f;
   // A soft shadow under it: rings of faint dark growing outwards, a little below.
-  const float drop = panel ? 10.0f : 6.0f;
+  const float drop = panel ? 10.0f : (pressed ? 1.0f : 6.0f);
   for (int i = 0; i < 4; ++i) {
     const float grow = 2.0f + 3.0f * i;
     const auto a = static_cast<unsigned>(255.0f * alpha * (panel ? 0.09f : 0.07f));

@@ -55,7 +55,8 @@ class CanvasPainter {
   // Images whose sprite is named "panel" or "button" (and has no texture): a rounded box
   // with a soft drop shadow, a darker bottom lip and a light sheen on top. "shade": the
   // colour over the top and bottom of the box, fading to clear across the middle.
-  void DrawRounded(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, bool panel);
+  // A pressed one sits lower, on a shorter shadow.
+  void DrawRounded(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, bool panel, bool pressed);
 
   UiDrawList& draw_;
   GlTextureCache& textures_;
