@@ -19,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/render/gl/WorldLabel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/BaseLevel.h"
@@ -205,6 +206,29 @@ void BuildAreaMessage(const LevelParts& parts) {
   parts.progress->areaMessage = message->gameObject();
 }
 
+// Shows a price label's text floating over the water, with the cash icon on a dark
+// plate; only where a renderer draws.
+class PriceTag : public Behaviour {
+ public:
+  Ref<engine::Text> source;
+  Ref<WorldLabel> label;
+  void LateUpdate() override {
+    if (source && label) label->text = source->text;
+  }
+};
+
+void ShowPrice(GameObject* holder, engine::Text* text) {
+  if (!RenderSettings::rendering()) return;
+  auto* label = holder->AddComponent<WorldLabel>();
+  label->icon = "cash";
+  label->fontSize = 52.0f;
+  label->backgroundColor = Color(0.02f, 0.12f, 0.2f, 0.7f);
+  auto* tag = holder->AddComponent<PriceTag>();
+  tag->source = text;
+  tag->label = label;
+  label->text = text->text;
+}
+
 // Where an area is bought, with its remaining price over it. It lies in the area before,
 // so it shows once that one is open.
 GameObject* BuildPayZone(Transform* locked, Vector3 world, int areaNumber) {
@@ -239,6 +263,7 @@ void BuildLocks(const LevelParts& parts, const AreaLayout& layout, std::size_t k
   auto* text = label->AddComponent<engine::Text>();
   text->fontSize = 48;
   parts.areas->areaPriceTexts.push_back(text);
+  ShowPrice(label, text);
   parts.areas->areaObjectsOnWater.push_back(locked);
   GameObject* opened = GameObject::Create("Opened" + index, parts.content);
   opened->SetActive(false);
