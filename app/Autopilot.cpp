@@ -7,11 +7,13 @@
 #include <ostream>
 #include <unordered_map>
 
+#include "app/PrizeCommands.h"
 #include "app/QuestCommands.h"
 #include "app/Trace.h"
 #include "engine/core/Find.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/WidgetPath.h"
@@ -34,6 +36,8 @@
 #include "game/map/MapManager.h"
 #include "game/map/Progress.h"
 #include "game/map/SpawnManager.h"
+#include "game/prizes/Chest.h"
+#include "game/prizes/WheelOfFortune.h"
 #include "game/quests/DailyQuestPanel.h"
 #include "game/quests/QuestInfo.h"
 
@@ -68,12 +72,15 @@ constexpr float kBoosterReach = 30.0f;  // units to a booster pick-up worth the 
 constexpr float kOnPickup = 1.2f;       // units from a pick-up's centre (its trigger: 2)
 constexpr double kPopupSettle = 0.35;   // seconds for an offer popup to grow in
 constexpr double kNoPopup = 1.0;        // seconds at rest on a pick-up without its popup
-constexpr int kDroneWork = 60;          // pieces left in its area that keep a drone busy 60 s
-constexpr double kDroneRetry = 120.0;   // seconds before a rental given up on is tried again
-constexpr double kDronePressed = 5.0;   // seconds after a press before the pad is tried again
+constexpr double kVideoWait = 3.0;      // seconds a pressed spin waits for its video
+constexpr float kPrizeNear = 15.0f;     // units to a prize still taken with a full hold
+
+constexpr int kDroneWork = 60;         // pieces left in its area that keep a drone busy 60 s
+constexpr double kDroneRetry = 120.0;  // seconds before a rental given up on is tried again
+constexpr double kDronePressed = 5.0;  // seconds after a press before the pad is tried again
 
 const char* kGoalNames[] = {"idle", "collect", "sell",    "unload", "upgrade",
-                            "pay",  "travel",  "booster", "drone"};
+                            "pay",  "travel",  "booster", "drone",  "prize"};
 
 bool Unloading(const game::TrashController* hold) {
   return hold->_inEmptyTrash || hold->cashForEachTrash > 0 || hold->pendingRewards() > 0;
@@ -114,6 +121,8 @@ Autopilot::Autopilot(Trace* trace, std::ostream* out, bool videos)
   // Every start counts, also when a press on overlapping popups starts another booster
   // than the one meant.
   boosted_ = game::BoosterBase::OnBoosterStarted.Connect([this](int) { ++boostersTaken_; });
+  spun_ = game::WheelOfFortune::OnSpinStarted.Connect([this](int) { ++wheelSpins_; });
+  chestOpened_ = game::Chest::OnEmptied.Connect([this](game::Chest*, int) { ++chestsOpened_; });
   claimed_ = game::QuestInfo::OnClaimed.Connect(
       [this](int32_t, int32_t, game::CurrencyType) { ++questsClaimed_; });
   rented_ = game::Rent::OnRent.Connect([this] { ++dronesRented_; });
@@ -157,18 +166,20 @@ std::pair<int, int> AreaCounts() {
 std::string Counts(const nlohmann::json& s) {
   const nlohmann::json& areas = s["levelAreas"];
   const nlohmann::json& ranks = s["ranks"];
-  char buf[320];
+  char buf[384];
   std::snprintf(buf, sizeof buf,
                 "map %d, areas open %d clean %d, cash %d, coins %d, ranks ship %d speed %d "
                 "size %d; this run: areas opened %d cleared %d, maps travelled %d, pieces sold "
-                "%lld in %d sales, upgrades %d, boosters %d, drones %d, quests claimed %d",
+                "%lld in %d sales, upgrades %d, boosters %d, drones %d, quests claimed %d, "
+                "wheel spins %d, chests %d",
                 s["mapId"].get<int>(), areas["open"].get<int>(), areas["cleared"].get<int>(),
                 s["cash"].get<int>(), s["coins"].get<int>(), ranks["ship"].get<int>(),
                 ranks["speed"].get<int>(), ranks["size"].get<int>(), s["areasOpened"].get<int>(),
                 s["areasCleared"].get<int>(), s["travels"].get<int>(),
                 s["piecesSold"].get<long long>(), s["sales"].get<int>(), s["upgrades"].get<int>(),
                 s["boostersTaken"].get<int>(), s["dronesRented"].get<int>(),
-                s["questsClaimed"].get<int>());
+                s["questsClaimed"].get<int>(), s["wheelSpins"].get<int>(),
+                s["chestsOpened"].get<int>());
   std::string line = buf;
   if (s.contains("miniGames")) line += ", mini-games " + std::to_string(s["miniGames"].get<int>());
   return line;
@@ -196,6 +207,8 @@ nlohmann::json Autopilot::Summary() const {
           {"piecesSold", piecesSold_},
           {"upgrades", upgrades_},
           {"boostersTaken", boostersTaken_},
+          {"wheelSpins", wheelSpins_},
+          {"chestsOpened", chestsOpened_},
           {"questsClaimed", questsClaimed_},
           {"dronesRented", dronesRented_},
           {"miniGames", miniGames_.played()},
@@ -402,6 +415,17 @@ Autopilot::Goal Autopilot::Choose(game::TrashController* hold) {
     return Goal::Booster;
   }
   booster_ = nullptr;
+  if (stale && goal_ == Goal::Prize) {
+    if (chest_)
+      chestsPassed_.push_back(chest_);
+    else
+      wheelDoneMap_ = CurrentMap();
+  }
+  // A prize needs no room in the hold: one under way goes on when the hold fills.
+  if (WantsPrize(Full(hold) && goal_ == Goal::Prize ? kPrizeNear
+                 : Full(hold)                       ? -1.0f
+                                                    : kPrizeReach))
+    return Goal::Prize;
   if (Full(hold)) return Goal::Sell;
   if (goal_ == Goal::Sell && !stale && hold->trashCounter > 0) return Goal::Sell;
   if (stale && goal_ == Goal::Drone) droneRetryAt_ = now + kDroneRetry;
@@ -563,6 +587,9 @@ void Autopilot::Act(game::PlayerShip* ship, game::TrashController* hold) {
       return;
     case Goal::Drone:
       RentDrone(ship);
+      return;
+    case Goal::Prize:
+      TakePrize(ship);
       return;
   }
 }
@@ -784,6 +811,83 @@ void Autopilot::CollectTrash(game::PlayerShip* ship, game::TrashController* hold
     return;
   }
   SteerTo(ship, collect_.at, 1.0f);
+}
+
+bool Autopilot::WantsPrize(float reach) const {
+  game::PlayerShip* ship = view_.ship.get();
+  if (!videos_ || !ship) return false;
+  const Vector3 boat = ship->transform()->position();
+  auto within = [&](const Vector3& at) { return Flat(at - boat).magnitude() <= reach; };
+  // A visit of a map ends when the autopilot leaves it: the next visit spins again.
+  Vector3 spot;
+  if (wheelDoneMap_ != CurrentMap() && Nearest(WheelSpotPositions(), boat, spot) && within(spot))
+    return true;
+  for (game::Chest* c : UnopenedChests()) {
+    bool passed = false;
+    for (const engine::Ref<game::Chest>& p : chestsPassed_) passed = passed || p.get() == c;
+    if (!passed && within(c->transform()->position())) return true;
+  }
+  return false;
+}
+
+void Autopilot::TakePrize(game::PlayerShip* ship) {
+  const double now = engine::Time::timeAsDouble();
+  const Vector3 boat = ship->transform()->position();
+  game::WheelOfFortune* wheel = WheelPanel();
+  Vector3 spot;
+  const bool wheelDue = wheelDoneMap_ != CurrentMap() &&
+                        Nearest(WheelSpotPositions(), boat, spot) &&
+                        Flat(spot - boat).magnitude() <= kPrizeReach;
+  if (wheelDue && wheel) {
+    chest_ = nullptr;
+    // Rests on the spot: the panel opens after half a second there.
+    if (!StopAt(ship, spot, kOnPickup)) return;
+    GameObject* panel = wheel->gameObject();
+    if (!panel->activeInHierarchy() || wheel->spinning()) return;
+    if (spinsAtPress_ >= 0 && wheel->spins() > spinsAtPress_) {
+      // Paid: this visit's spin is done; steering away closes the panel.
+      wheelDoneMap_ = CurrentMap();
+      spinsAtPress_ = -1;
+      return;
+    }
+    engine::Button* spin = wheel->SpinButton.get();
+    if (spin && spin->interactable() && now - pressedAt_ > kVideoWait) {
+      spinsAtPress_ = wheel->spins();
+      pressedAt_ = now;
+      Tap(spin->gameObject());
+    }
+    return;
+  }
+  // The nearest chest within reach it has not tried.
+  game::Chest* best = nullptr;
+  float bestD = kPrizeReach;
+  for (game::Chest* c : UnopenedChests()) {
+    bool passed = false;
+    for (const engine::Ref<game::Chest>& p : chestsPassed_) passed = passed || p.get() == c;
+    const float d = Flat(c->transform()->position() - boat).magnitude();
+    if (!passed && d <= bestD) {
+      best = c;
+      bestD = d;
+    }
+  }
+  if (best != chest_.get()) {
+    chest_ = best;
+    popupSince_ = -1.0;
+  }
+  if (!best) {
+    stick_.Release();
+    return;
+  }
+  if (!StopAt(ship, best->transform()->position(), kOnPickup)) return;
+  GameObject* popup = best->popupCanvas.get();
+  if (!popup || !popup->activeInHierarchy()) {
+    popupSince_ = -1.0;
+    return;
+  }
+  if (popupSince_ < 0) popupSince_ = now;
+  if (now - popupSince_ < kPopupSettle) return;
+  engine::Transform* open = popup->transform()->Find("OpenButton");
+  if (open && Tap(open->gameObject())) chestsPassed_.push_back(best);
 }
 
 }  // namespace app

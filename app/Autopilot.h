@@ -19,6 +19,7 @@ class GameObject;
 namespace game {
 class AreaController;
 class BoosterBase;
+class Chest;
 class AreaUnlocker;
 class DroneZone;
 class MapManager;
@@ -48,6 +49,8 @@ class Autopilot {
   static constexpr int kBoosterCoins = 30;         // coins it keeps before paying for a booster
   static constexpr double kQuestLookEvery = 30.0;  // seconds between looks at the quests
 
+  static constexpr float kPrizeReach = 40.0f;  // units to a wheel spot or chest worth the trip
+
   // Progress lines (every simulated minute) go to `out` and, as "autoplay" events, to
   // `trace`; either may be null. `videos`: a rewarded video plays to its end in this
   // run (--ads finish), so a booster may be paid with one.
@@ -73,7 +76,7 @@ class Autopilot {
   int dronesRented() const { return dronesRented_; }
 
  private:
-  enum class Goal { Idle, Collect, Sell, Unload, Upgrade, Pay, Travel, Booster, Drone };
+  enum class Goal { Idle, Collect, Sell, Unload, Upgrade, Pay, Travel, Booster, Drone, Prize };
   struct Target {
     bool valid = false;
     engine::Vector3 at;
@@ -112,6 +115,11 @@ class Autopilot {
   // renting (null otherwise); RentDrone rests on the pad and presses it.
   engine::GameObject* DroneButton() const;
   void RentDrone(game::PlayerShip* ship);
+  // When videos finish: spins the wheel once per visit of its map, and opens the chests
+  // within reach; rests on the spot or chest, then presses spin or open.
+  // A prize due within `reach` units (none for a negative reach).
+  bool WantsPrize(float reach) const;
+  void TakePrize(game::PlayerShip* ship);
   // With nothing left to collect, a hold with trash in it is sold at once.
   void CollectTrash(game::PlayerShip* ship, game::TrashController* hold);
   // Steers towards `at`; true once within `radius` (the stick is then let go).
@@ -175,8 +183,15 @@ class Autopilot {
   int dronesRented_ = 0;
   double droneRetryAt_ = -1.0;  // a rental given up on waits until then
   MiniGamePilot miniGames_;
+  int wheelSpins_ = 0;
+  int chestsOpened_ = 0;
+  int wheelDoneMap_ = -2;           // the map whose wheel it spun on this visit
+  int spinsAtPress_ = -1;           // the wheel's spins when it last pressed spin
+  double pressedAt_ = -1e9;         // when it last pressed spin
+  engine::Ref<game::Chest> chest_;  // the chest it is opening
+  std::vector<engine::Ref<game::Chest>> chestsPassed_;  // pressed or given up on
   engine::Connection sold_, unloaded_, opened_, cleared_, travelled_, upCap_, upSpeed_, boosted_,
-      claimed_;
+      claimed_, spun_, chestOpened_;
   engine::Connection rented_;
 };
 

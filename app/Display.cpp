@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/AdOverlay.h"
+#include "app/ConsoleWindow.h"
 #include "app/Session.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
@@ -78,6 +79,7 @@ int RunWindowed(Session& session) {
   }
   if (!SetUpSession(session)) return 2;
   AddAdOverlay();
+  AddConsoleWindow();
   auto rumble = window.hapticsBackend();
   engine::Haptics::SetBackend([rumble](engine::HapticType t) { Rumble(rumble, t); });
   // Sound is a bonus: without an audio device the game plays on, silent.
@@ -121,6 +123,7 @@ int RunHeadlessWithScreenshot(Session& session) {
     return 2;
   }
   if (!SetUpSession(session)) return 2;
+  AddConsoleWindow();
   bool done = false;
   int status = 0;
   int code = session.RunHeadless([&] {

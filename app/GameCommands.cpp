@@ -3,11 +3,13 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <memory>
 
 #include "app/Autopilot.h"
 #include "app/DroneCommands.h"
 #include "app/MiniGameCommands.h"
+#include "app/PrizeCommands.h"
 #include "app/Session.h"
 #include "app/Steering.h"
 #include "engine/core/Find.h"
@@ -135,8 +137,15 @@ const char* TagOfKind(const std::string& kind) {
   return nullptr;
 }
 
+// The kinds other parts of the harness add, by name.
+std::map<std::string, std::function<std::vector<Vector3>()>>& ExtraKinds() {
+  static std::map<std::string, std::function<std::vector<Vector3>()>> kinds;
+  return kinds;
+}
+
 // The places of a kind; a booster counts only while its pick-up is offered.
 std::vector<Vector3> PlacesOfKind(const std::string& kind) {
+  if (auto it = ExtraKinds().find(kind); it != ExtraKinds().end()) return it->second();
   if (kind == "booster") return OfferedBoosterPositions();
   if (IsMiniGameTarget(kind)) return MiniGameZonePositions(kind);
   return TaggedPositions(TagOfKind(kind));
@@ -331,10 +340,10 @@ SailToGoal CheckSailTo(ScriptFields& f) {
     g.kind = f.String("target", "a kind of place");
     if (const std::string fault = MiniGameTargetFault(g.kind); !fault.empty()) f.Fail(fault);
   } else if (f.IsString("target")) {
-    g.kind = f.Choice("target",
-                      {"bin", "pay", "upgrade_capacity", "upgrade_speed", "map", "booster", "drone",
-                       "minigame", "minigame:N"},
-                      "bin");
+    std::vector<std::string> kinds{"bin",     "pay",   "upgrade_capacity", "upgrade_speed", "map",
+                                   "booster", "drone", "minigame",         "minigame:N"};
+    for (const auto& extra : ExtraKinds()) kinds.push_back(extra.first);
+    g.kind = f.Choice("target", kinds, "bin");
   } else {
     const auto p = f.Numbers<3>(
         "target", "[x, y, z] in world units, or a kind of place such as \"bin\"", -kWorld, kWorld);
@@ -413,6 +422,10 @@ void AddSailToCommand(CommandRegistry& c) {
 
 }  // namespace
 
+void AddSailToKind(const std::string& kind, std::function<std::vector<Vector3>()> places) {
+  ExtraKinds()[kind] = std::move(places);
+}
+
 void RegisterGameCommands(Session& session) {
   AddMapSection(session);
   AddAutopilotSection(session);
@@ -421,6 +434,7 @@ void RegisterGameCommands(Session& session) {
   RegisterMiniGameCommands(session);
   AddUiSection(session);
   RegisterDroneCommands(session);
+  RegisterPrizeCommands(session);
   CommandRegistry& c = session.commands();
   AddStickCommand(c);
   AddAutoplayCommand(c);

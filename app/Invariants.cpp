@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -31,6 +32,8 @@
 #include "game/map/MapManager.h"
 #include "game/map/SpawnManager.h"
 #include "game/minigames/MinigameManager.h"
+#include "game/prizes/WheelOfFortune.h"
+#include "game/ui/CheatCodes.h"
 
 namespace app {
 
@@ -96,9 +99,19 @@ InvariantChecker::InvariantChecker() {
     for (std::size_t i = 0; i < kCurrencies.size(); ++i)
       expected_[i] = BalanceOf(*m, kCurrencies[i]);
   }
+  areaEmptied_ = game::CheatCodes::OnAreaEmptied.Connect([this](SpawnManager* s, int32_t had) {
+    std::erase_if(offCount_, [](const auto& e) { return !e.first; });
+    for (auto& [ref, off] : offCount_)
+      if (ref.get() == s) {
+        off += had;
+        return;
+      }
+    offCount_.emplace_back(s, had);
+  });
   transaction_ = CurrencyManager::Transaction.Connect([this](int32_t amount, CurrencyType t) {
     if (t == CurrencyType::Cash) expected_[0] += amount;
     if (t == CurrencyType::Coin) expected_[1] += amount;
+    if (wheel_.paying) wheel_.moved[t == CurrencyType::Cash ? 0 : 1] += amount;
   });
 
   // A file that is there and readable at the start must stay so; one that is not is the
@@ -134,6 +147,7 @@ InvariantChecker::InvariantChecker() {
   };
   upgradeSpeed_ = game::UpgradeManager::OnUpgradeShip.Connect([=] { noteUpgrade(kSpeed); });
   upgradeCapacity_ = game::UpgradeManager::OnUpgradeCollector.Connect([=] { noteUpgrade(kHold); });
+  WatchWheel();
   mapChange_ = game::MapManager::OnChangeLevel.Connect([this](int) { mapChanged_ = true; });
   mainSwitched_ = game::MinigameManager::OnMainSceneSwitched.Connect([this](bool off) {
     if (off) {
@@ -152,6 +166,9 @@ InvariantChecker::~InvariantChecker() {
   mainSwitched_.Disconnect();
   upgradeSpeed_.Disconnect();
   upgradeCapacity_.Disconnect();
+  spinStarted_.Disconnect();
+  prizePaying_.Disconnect();
+  prizePaid_.Disconnect();
   mapChange_.Disconnect();
 }
 
@@ -172,6 +189,7 @@ std::vector<std::string> InvariantChecker::CheckFrame() {
   if (countPieces && !(minigames && minigames->mainSwitchedOff())) CheckPoolsAndPieces(out);
   CheckSaveFile(out);
   CheckBoosters(out);
+  CheckWheel(out);
   quests_.Check(out);
   CheckDrones(out);
   CheckMiniGame(out);
@@ -228,12 +246,12 @@ void InvariantChecker::FindSpawnersAndHolds() {
         claws_.emplace_back(claw);
     }
   }
-  // A hold found again keeps its last load: a load left above a capacity that shrank
-  // may stay there a long while (a mini-game keeps the boat from unloading).
-  std::erase_if(lastLoad_, [this](const auto& kv) {
-    return std::none_of(holds_.begin(), holds_.end(),
-                        [&](const engine::Ref<TrashController>& r) { return r.get() == kv.first; });
-  });
+  // A hold found again keeps its history (a load left above a capacity that shrank
+  // stays allowed while it goes down); the others' is forgotten.
+  std::unordered_set<const TrashController*> found;
+  for (const engine::Ref<TrashController>& h : holds_) found.insert(h.get());
+  std::erase_if(lastLoad_, [&](const auto& e) { return !found.count(e.first); });
+  std::erase_if(lastCapacity_, [&](const auto& e) { return !found.count(e.first); });
 }
 
 void InvariantChecker::CheckHolds(bool noteHeld, std::vector<std::string>& out) {
@@ -256,9 +274,16 @@ void InvariantChecker::CheckHolds(bool noteHeld, std::vector<std::string>& out) 
                                    Describe(h->gameObject()), h->trashCounter, weight));
     // A piece that does not fit stays in the water, so a heavy one never overfills it;
     // a load left above a capacity that shrank only goes down.
+    // The capacity may shrink in the frame a piece came in (an upgrade during the big
+    // hold), so growth is held against the larger of the two capacities.
     auto last = lastLoad_.find(h);
     const bool grew = last == lastLoad_.end() || h->trashCounter > last->second;
-    if (h->trashCounter < 0 || (h->trashCounter > h->trashCanSize && grew))
+    auto lastCap = lastCapacity_.find(h);
+    const int32_t roomFor = lastCap == lastCapacity_.end()
+                                ? h->trashCanSize
+                                : std::max(h->trashCanSize, lastCap->second);
+    lastCapacity_[h] = h->trashCanSize;
+    if (h->trashCounter < 0 || (h->trashCounter > roomFor && grew))
       out.push_back(engine::Format("hold {0}: load {1} outside the capacity {2}",
                                    Describe(h->gameObject()), h->trashCounter, h->trashCanSize));
     lastLoad_[h] = h->trashCounter;
@@ -277,6 +302,12 @@ void InvariantChecker::CheckHolds(bool noteHeld, std::vector<std::string>& out) 
   }
 }
 
+int32_t InvariantChecker::OffCount(const SpawnManager* s) const {
+  for (const auto& [ref, off] : offCount_)
+    if (ref.get() == s) return off;
+  return 0;
+}
+
 void InvariantChecker::CheckSpawners(std::vector<std::string>& out) {
   for (const engine::Ref<SpawnManager>& ref : spawners_) {
     const SpawnManager* s = ref.get();
@@ -289,9 +320,11 @@ void InvariantChecker::CheckSpawners(std::vector<std::string>& out) {
     if (pending < 0)
       out.push_back(
           engine::Format("spawner area {0}: {1} pending replacements", s->areaNumber, pending));
-    if (count < 0 || count > cap + pending)
-      out.push_back(engine::Format("spawner area {0}: count {1} outside 0 to cap {2} + {3} pending",
-                                   s->areaNumber, count, cap, pending));
+    const int32_t off = OffCount(s);
+    if (count + off < 0 || count > cap + pending)
+      out.push_back(
+          engine::Format("spawner area {0}: count {1} outside {2} to cap {3} + {4} pending",
+                         s->areaNumber, count, -off, cap, pending));
   }
 }
 
@@ -341,9 +374,14 @@ void InvariantChecker::CheckPoolsAndPieces(std::vector<std::string>& out) {
     if (!s) continue;
     auto it = live.find(s);
     const int32_t n = it == live.end() ? 0 : it->second;
-    if (n != s->currentTrashOnThisArea)
-      out.push_back(engine::Format("spawner area {0}: count {1} but {2} live pieces", s->areaNumber,
-                                   s->currentTrashOnThisArea, n));
+    const int32_t off = OffCount(s);
+    if (n != s->currentTrashOnThisArea + off)
+      out.push_back(
+          off == 0 ? engine::Format("spawner area {0}: count {1} but {2} live pieces",
+                                    s->areaNumber, s->currentTrashOnThisArea, n)
+                   : engine::Format("spawner area {0}: count {1} + {2} emptied by the cheat but "
+                                    "{3} live pieces",
+                                    s->areaNumber, s->currentTrashOnThisArea, off, n));
   }
 }
 
@@ -500,6 +538,68 @@ void InvariantChecker::CheckBoosters(std::vector<std::string>& out) {
     else if (!sell->activated && shown)
       out.push_back("booster QuickSellBooster: stopped but its sell can is out");
   }
+}
+
+void InvariantChecker::WatchWheel() {
+  using Wheel = game::WheelOfFortune;
+  spinStarted_ = Wheel::OnSpinStarted.Connect(
+      [this](int sector) { wheel_.unpaid.emplace_back(sector, engine::Time::timeAsDouble()); });
+  prizePaying_ = Wheel::OnPrizePaying.Connect([this](int) {
+    wheel_.paying = true;
+    wheel_.moved = {0, 0};
+    CurrencyManager* m = CurrencyManager::Registered();
+    wheel_.before = {m ? m->Balance() : 0, m ? m->BalanceCoin() : 0};
+  });
+  prizePaid_ = Wheel::OnPrizePaid.Connect([this](int sector) {
+    wheel_.paying = false;
+    std::vector<std::string>& f = wheel_.faults;
+    if (sector < 0 || sector >= Wheel::kSectors) {
+      f.push_back(engine::Format("wheel: paid sector {0}, which the wheel has not", sector));
+      return;
+    }
+    if (wheel_.unpaid.empty()) {
+      f.push_back(engine::Format("wheel: sector {0} paid without a spin waiting for it", sector));
+    } else {
+      const int drawn = wheel_.unpaid.front().first;
+      wheel_.unpaid.erase(wheel_.unpaid.begin());
+      if (drawn != sector)
+        f.push_back(engine::Format("wheel: drew sector {0} but paid sector {1}", drawn, sector));
+    }
+    const Wheel::SectorPrize& p = Wheel::kPrizes[static_cast<std::size_t>(sector)];
+    // A balance stops at its limit: the prize is what fits.
+    constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
+    const int64_t cash = p.kind == Wheel::PrizeKind::Cash
+                             ? std::min<int64_t>(p.amount, kLimit - wheel_.before[0])
+                             : 0;
+    const int64_t coins = p.kind == Wheel::PrizeKind::Coins
+                              ? std::min<int64_t>(p.amount, kLimit - wheel_.before[1])
+                              : 0;
+    if (wheel_.moved[0] != cash || wheel_.moved[1] != coins)
+      f.push_back(engine::Format("wheel: sector {0} paid {1} cash and {2} coins, not {3} and {4}",
+                                 sector, wheel_.moved[0], wheel_.moved[1], cash, coins));
+    if (p.kind == Wheel::PrizeKind::Booster) {
+      game::BoosterManager* m = game::BoosterManager::Registered();
+      const game::BoosterBase* b = m ? m->Booster(p.amount) : nullptr;
+      if (!b || !b->offered() || b->Entry() != 0 ||
+          b->timer != game::BoosterManager::kWheelOfferTime)
+        f.push_back(engine::Format("wheel: sector {0} should offer booster {1} free for {2} s",
+                                   sector, p.amount, game::BoosterManager::kWheelOfferTime));
+    }
+  });
+}
+
+void InvariantChecker::CheckWheel(std::vector<std::string>& out) {
+  // A spin turns for at most WheelOfFortune::kMaxSpin; a frame's slack on top.
+  constexpr double kPayBy = game::WheelOfFortune::kMaxSpin + 0.5;
+  const double now = engine::Time::timeAsDouble();
+  for (auto& [sector, at] : wheel_.unpaid)
+    if (at >= 0.0 && now - at > kPayBy) {
+      out.push_back(engine::Format("wheel: the spin for sector {0} has not paid after {1} s",
+                                   sector, kPayBy));
+      at = -1.0;  // reported once
+    }
+  for (std::string& f : wheel_.faults) out.push_back(std::move(f));
+  wheel_.faults.clear();
 }
 
 void InvariantChecker::CheckDrones(std::vector<std::string>& out) {

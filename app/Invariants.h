@@ -42,7 +42,10 @@ namespace app {
 //  - Spawners (all, inactive ones too): 0 <= count <= cap + pending replacements (a
 //    tutorial area's cap is its first scatter), and the count equals the area's live
 //    pieces: active, not yet sold, floating or held; the pieces an unloading hold is
-//    still handing to the bin have already left the count, and are left out.
+//    still handing to the bin have already left the count, and are left out. The cheat
+//    that empties the open areas sets their counts to 0 with the pieces still out: what
+//    it took off a count is that spawner's offset from then on (count + offset = live
+//    pieces, and count + offset >= 0).
 //  - Holds: the load equals the weights of the pieces held and never grows beyond the
 //    capacity (the end of the big-hold booster may leave a load above the capacity it
 //    restores; that load only goes down).
@@ -56,6 +59,9 @@ namespace app {
 //    and the level loader know no boosters), which is then accepted until the booster
 //    ends or restarts. No timer of the HUD counts below zero, nor a booster's above its
 //    full length.
+//  - Wheel: each spin pays once, within its longest turn, the sector it drew, and
+//    exactly that sector's prize: its cash or coins and nothing else, or its booster
+//    offered free for the wheel's offer time.
 //  - Daily quests: within one set a row's progress never goes down, and a row pays
 //    its reward once, as an announced gain of that amount.
 //  - Drones: a claw's load equals the weights of the pieces it holds and stays within
@@ -115,6 +121,9 @@ class InvariantChecker {
   void CheckSaveFile(std::vector<std::string>& out);
   void CheckTimers(const game::BoosterManager& boosters, std::vector<std::string>& out);
   void CheckBoosters(std::vector<std::string>& out);
+  // The wheel: a spin pays exactly its drawn sector's prize, once.
+  void WatchWheel();
+  void CheckWheel(std::vector<std::string>& out);
   void CheckDrones(std::vector<std::string>& out);
   // What a mini-game must leave alone of the main scene.
   struct MainSnapshot {
@@ -135,6 +144,11 @@ class InvariantChecker {
   engine::Ref<game::CurrencyManager> manager_;
   bool managerSeen_ = false;
 
+  // The pieces the area cheat took off each spawner's count (CheatCodes::OnAreaEmptied).
+  std::vector<std::pair<engine::Ref<game::SpawnManager>, int32_t>> offCount_;
+  int32_t OffCount(const game::SpawnManager* s) const;
+  engine::Connection areaEmptied_;
+
   // What the last walk found.
   std::vector<engine::Ref<game::SpawnManager>> spawners_;
   std::vector<engine::Ref<game::TrashController>> holds_;
@@ -145,6 +159,8 @@ class InvariantChecker {
   std::unordered_set<const engine::Transform*> unloadingAnchors_;
   // Each hold's load at the last check.
   std::unordered_map<const game::TrashController*, int32_t> lastLoad_;
+  // And its capacity then.
+  std::unordered_map<const game::TrashController*, int32_t> lastCapacity_;
 
   // Per booster index: whether it ran at the last check and its timer's time then, and
   // whether an upgrade of its kind or a new boat has set the rank value since it began.
@@ -169,6 +185,17 @@ class InvariantChecker {
   engine::Connection saveConnection_;
   engine::Connection upgradeSpeed_, upgradeCapacity_;
 
+  // The wheel's spins since the start: drawn sectors waiting for their prize (with the
+  // time the spin began), what the payout in progress moved, and the faults found.
+  struct WheelWatch {
+    std::vector<std::pair<int, double>> unpaid;
+    bool paying = false;
+    std::array<int64_t, 2> moved{0, 0};
+    std::array<int64_t, 2> before{0, 0};  // the balances as the payout began
+    std::vector<std::string> faults;
+  };
+  WheelWatch wheel_;
+  engine::Connection spinStarted_, prizePaying_, prizePaid_;
   QuestWatch quests_;
   engine::Connection mapChange_;
   bool mapChanged_ = false;  // a map change since the last check

@@ -61,6 +61,7 @@ const char* UsageText() {
          "                          for landscape), each side 16 to 4096\n"
          "  --autoplay              the autopilot plays (in the window: F9 toggles it)\n"
          "  --invariants            check the game's invariants every frame (exit 3 on a breach)\n"
+         "  --cheats                the HUD's cheat buttons and the log window (` shows it)\n"
          "  --help                  this text\n";
 }
 
@@ -115,6 +116,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.autoplay = true;
     } else if (a == "--invariants") {
       o.invariants = true;
+    } else if (a == "--cheats") {
+      o.cheats = true;
     } else if (a == "--seconds") {
       if (!number(d, 0.0, kMaxScriptSeconds, "a number of seconds")) return false;
       o.seconds = d;

@@ -26,6 +26,8 @@ struct Options {
   int screenshotHeight = 1920;
   bool autoplay = false;    // the autopilot plays (F9 in the window hands it over)
   bool invariants = false;  // check the soak invariants every frame; exit 3 on a breach
+  bool cheats = false;      // the HUD's cheat buttons and the log window (always on in a
+                            // debug build's window)
 
   // `tidytides save dump FILE` / `tidytides save write FILE`
   std::vector<std::string> saveCommand;

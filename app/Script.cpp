@@ -120,13 +120,17 @@ std::string ScriptFields::String(const char* key, const char* what) {
 
 std::string ScriptFields::Choice(const char* key, std::initializer_list<std::string_view> choices,
                                  std::string fallback) {
+  return Choice(key, std::vector<std::string>(choices.begin(), choices.end()), std::move(fallback));
+}
+
+std::string ScriptFields::Choice(const char* key, const std::vector<std::string>& choices,
+                                 std::string fallback) {
   const json* v = Find(key);
   if (!v) return fallback;
   if (v->is_string())
-    for (std::string_view c : choices)
-      if (v->get_ref<const std::string&>() == c) return std::string(c);
-  std::vector<std::string> names(choices.begin(), choices.end());
-  Wrong(key, List(names, " or "), *v);
+    for (const std::string& c : choices)
+      if (v->get_ref<const std::string&>() == c) return c;
+  Wrong(key, List(choices, " or "), *v);
   return fallback;
 }
 

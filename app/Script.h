@@ -63,6 +63,9 @@ class ScriptFields {
   // One of `choices`, `fallback` when the field is missing.
   std::string Choice(const char* key, std::initializer_list<std::string_view> choices,
                      std::string fallback);
+  // The same with choices known only at run time.
+  std::string Choice(const char* key, const std::vector<std::string>& choices,
+                     std::string fallback);
 
   // A fault no single read sees (two fields that exclude each other); the first fault
   // is the one reported.

@@ -8,6 +8,7 @@
 
 #include "app/AudioCommands.h"
 #include "app/Autopilot.h"
+#include "app/DebugToolCommands.h"
 #include "app/EconomyCommands.h"
 #include "app/FilthCommands.h"
 #include "app/GameCommands.h"
@@ -40,6 +41,7 @@
 #include "game/core/GameData.h"
 #include "game/core/SaveLoadManager.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/CheatCodes.h"
 
 #ifndef TT_ASSETS_DIR
 #define TT_ASSETS_DIR "assets"
@@ -49,6 +51,14 @@ namespace app {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+namespace {
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;
+#endif
+}  // namespace
 
 Session::Session(Options options) : options_(std::move(options)) {
   RegisterBuiltInCommands();
@@ -60,6 +70,7 @@ Session::Session(Options options) : options_(std::move(options)) {
   RegisterShopCommands(*this);
   RegisterTutorialCommands(*this);
   RegisterFilthCommands(*this);
+  RegisterDebugToolCommands(*this);
 }
 
 Session::~Session() {
@@ -149,6 +160,9 @@ bool Session::Setup(std::string& error) {
   SocialEvents::Set(std::make_unique<FileSocialEvents>(fs::path(dataDir)));
   WireServiceTrace();
 
+  // The cheats show in a debug build's window and wherever a run asks for them; a
+  // headless run plays the same in a debug and a release build.
+  game::CheatCodes::SetEnabled(options_.cheats || (kDebugBuild && !options_.headless));
   content::RegisterScenes();
   // The trace joins the game's managers as soon as their scene is built, before any
   // of them starts.
@@ -374,6 +388,7 @@ void Session::Shutdown() {
   engine::Ads::Set(nullptr);
   engine::Analytics::Set(nullptr);
   engine::SocialEvents::Set(nullptr);
+  game::CheatCodes::SetEnabled(false);
   // Last: every write of the session (the quit's saves, the settings) is done.
   folderLock_.Release();
 }

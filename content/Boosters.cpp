@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Layers.h"
+#include "content/Shapes.h"
 #include "content/UiBuild.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
@@ -62,24 +63,6 @@ BoosterTuning LoadTuning() {
   read("timerSeconds", t.timerSeconds);
   read("speedBoost", t.speedBoost);
   return t;
-}
-
-std::shared_ptr<Material> Flat(Color c) {
-  auto m = std::make_shared<Material>("Lit");
-  m->set_color(c);
-  return m;
-}
-
-GameObject* Shape(const char* name, Transform* parent, MeshKind kind, Vector3 pos, Vector3 scale,
-                  const std::shared_ptr<Material>& m, Vector3 euler = {0, 0, 0}) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform()->set_localPosition(pos);
-  go->transform()->set_localRotation(Quaternion::Euler(euler.x, euler.y, euler.z));
-  go->transform()->set_localScale(scale);
-  auto* r = go->AddComponent<MeshRenderer>();
-  r->set_mesh(kind);
-  r->set_sharedMaterial(m);
-  return go;
 }
 
 // Every pick-up floats on a white disc so it reads against the water.

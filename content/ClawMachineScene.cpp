@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/MiniGames.h"
+#include "content/Shapes.h"
 #include "content/UiBuild.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -41,24 +42,6 @@ constexpr float kClawHeight = 8.0f;  // units above the floor
 constexpr float kRailHalf = 5.0f;    // units the claw travels either side
 constexpr float kClawSpeed = 3.5f;   // units per second
 constexpr float kDuckRadius = 0.45f;
-
-std::shared_ptr<Material> Flat(Color c) {
-  auto m = std::make_shared<Material>("Lit");
-  m->set_color(c);
-  return m;
-}
-
-GameObject* Shape(const std::string& name, Transform* parent, MeshKind kind, Vector3 pos,
-                  Vector3 scale, const std::shared_ptr<Material>& m, Vector3 euler = {0, 0, 0}) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform()->set_localPosition(pos);
-  go->transform()->set_localRotation(Quaternion::Euler(euler.x, euler.y, euler.z));
-  go->transform()->set_localScale(scale);
-  auto* r = go->AddComponent<MeshRenderer>();
-  r->set_mesh(kind);
-  r->set_sharedMaterial(m);
-  return go;
-}
 
 // A solid slab: a box collider with the look of it.
 void Slab(const std::string& name, Transform* parent, Vector3 pos, Vector3 size,

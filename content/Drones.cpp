@@ -4,6 +4,7 @@
 
 #include "content/Layers.h"
 #include "content/Pickups.h"
+#include "content/Shapes.h"
 #include "content/UiBuild.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -43,24 +44,6 @@ constexpr float kDipDown = 0.2f;       // seconds down into a dip
 constexpr float kDipUp = 0.3f;         // seconds back up
 constexpr float kPopupScale = 0.012f;  // world units per canvas unit
 constexpr float kPopupHeight = 8.5f;   // units above the pad, clear of the parked drone
-
-std::shared_ptr<Material> Flat(Color c) {
-  auto m = std::make_shared<Material>("Lit");
-  m->set_color(c);
-  return m;
-}
-
-GameObject* Shape(const char* name, Transform* parent, MeshKind kind, Vector3 pos, Vector3 scale,
-                  const std::shared_ptr<Material>& m, Vector3 euler = {0, 0, 0}) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform()->set_localPosition(pos);
-  go->transform()->set_localRotation(Quaternion::Euler(euler.x, euler.y, euler.z));
-  go->transform()->set_localScale(scale);
-  auto* r = go->AddComponent<MeshRenderer>();
-  r->set_mesh(kind);
-  r->set_sharedMaterial(m);
-  return go;
-}
 
 // The pad: a dark disc with a yellow ring and a cross, so it reads as a landing spot.
 void PadModel(Transform* pad) {

@@ -6,6 +6,7 @@
 #include "content/Screens.h"
 #include "content/Sounds.h"
 #include "content/UiBuild.h"
+#include "engine/core/Application.h"
 #include "engine/pool/Pool.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
@@ -21,6 +22,8 @@
 #include "game/map/Collectible.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/ScreenConsole.h"
+#include "game/ui/CheatCodes.h"
 #include "game/ui/GameUI.h"
 
 namespace content {
@@ -73,6 +76,11 @@ void BuildGameScene(engine::Scene&) {
   GameObject::Create("AdManager")->AddComponent<AdManager>();
   GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
   BuildAudio();
+  // The log window: on where the cheats are, shown at once in a window, hidden headless
+  // (its key shows it); off for a player of a release build.
+  auto* console = GameObject::Create("Console")->AddComponent<screenConsole>();
+  console->show = !engine::Application::isHeadless();
+  console->set_enabled(CheatCodes::Enabled());
   BuildScreens(hud->transform());
   auto* gameUI = dynamic_cast<GameUI*>(UIManager::Instance()->GameUI.get());
   BuildBoosters(hud->transform(), gameUI ? gameUI->timerUI.get() : nullptr);

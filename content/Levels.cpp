@@ -9,6 +9,7 @@
 #include "content/Filth.h"
 #include "content/Layers.h"
 #include "content/MiniGames.h"
+#include "content/Prizes.h"
 #include "content/Scenery.h"
 #include "content/SeaEffects.h"
 #include "content/Templates.h"
@@ -296,6 +297,7 @@ std::vector<Vector3> KeepClear(const LevelLayout& layout) {
     if (a.payZone) places.push_back(*a.payZone);
   }
   for (const auto& [name, at] : layout.spots) places.push_back(at);
+  for (const Vector3& at : ChestPlaces(layout)) places.push_back(at);
   return places;
 }
 
@@ -357,6 +359,7 @@ GameObject* BuildLevel(const LevelLayout* layout, Transform* parent) {
   for (std::size_t k = 1; k < layout->areas.size(); ++k)
     BuildLocks(parts, layout->areas[k], k, areaObjects[k - 1], areaObjects[k]);
   BuildSpots(*layout, areaObjects);
+  BuildPrizes(*layout, parts.content, areaObjects);
   if (layout->tutorial && areaObjects.size() > 1)
     BuildTutorialArrows(parts.content, *layout, areaObjects[0], areaObjects[1]);
   BuildMiniGameZones(*layout, areaObjects);

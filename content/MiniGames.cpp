@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Layers.h"
+#include "content/Shapes.h"
 #include "content/UiBuild.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/SphereCollider.h"
@@ -30,24 +31,6 @@ constexpr int kEntryPrice = 10;        // coins
 constexpr float kZoneRadius = 2.5f;    // units of the ring's trigger
 constexpr float kPopupScale = 0.012f;  // world units per canvas unit
 constexpr float kPopupHeight = 4.5f;   // units above the ring
-
-std::shared_ptr<Material> Flat(Color c) {
-  auto m = std::make_shared<Material>("Lit");
-  m->set_color(c);
-  return m;
-}
-
-GameObject* Shape(const char* name, Transform* parent, MeshKind kind, Vector3 pos, Vector3 scale,
-                  const std::shared_ptr<Material>& m, Vector3 euler = {0, 0, 0}) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform()->set_localPosition(pos);
-  go->transform()->set_localRotation(Quaternion::Euler(euler.x, euler.y, euler.z));
-  go->transform()->set_localScale(scale);
-  auto* r = go->AddComponent<MeshRenderer>();
-  r->set_mesh(kind);
-  r->set_sharedMaterial(m);
-  return go;
-}
 
 // The ring on the water: beads around a pale disc.
 void RingModel(Transform* zone, Color accent) {

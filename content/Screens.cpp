@@ -6,10 +6,13 @@
 #include "content/Boosters.h"
 #include "content/Drones.h"
 #include "content/MapScreen.h"
+#include "content/Prizes.h"
 #include "content/Quests.h"
+#include "content/RankBoard.h"
 #include "content/Shop.h"
 #include "content/Tutorial.h"
 #include "content/UiBuild.h"
+#include "engine/core/Find.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -19,7 +22,10 @@
 #include "game/economy/UIMoneySpawner.h"
 #include "game/flow/UIManager.h"
 #include "game/map/MapManager.h"
+#include "game/prizes/WheelOfFortune.h"
 #include "game/quests/DailyQuestPanel.h"
+#include "game/services/ScreenConsole.h"
+#include "game/ui/CheatCodes.h"
 #include "game/ui/EndGameUI.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MainMenuUI.h"
@@ -157,6 +163,55 @@ MainMenuUI* BuildMainMenu(Transform* canvas) {
   return menu;
 }
 
+// The developer buttons, only where the cheats are on: the upgrade manager's +10K at
+// the top and the cheat codes in a column down the left edge, clear of the timers.
+void BuildCheats(Transform* hud) {
+  engine::GameObject* root = MakeWidget("Cheats", hud, Rect::Stretch());
+  auto* cheats = root->AddComponent<CheatCodes>();
+  Transform* t = root->transform();
+  const Color look(1, 1, 1, 0.25f);
+  Button* tenK = MakeButton("CheatButton", t, Rect::At({0, 1}, {110, -200}, {140, 70}), look);
+  Label("Text", tenK->transform(), Rect::Stretch(), "+10K", 40);
+  tenK->onClick.AddListener([] { UpgradeManager::Instance()->CheatButton(); });
+
+  struct Entry {
+    const char* name;
+    const char* text;
+    const char* icon;
+    void (CheatCodes::*hack)();
+  };
+  const Entry entries[] = {
+      {"MoneyHack", "+999", "cash", &CheatCodes::MoneyHack},
+      {"CoinHack", "+99", "coin", &CheatCodes::CoinHack},
+      {"AreaClearedHack", "AREAS", "", &CheatCodes::AreaClearedHack},
+      {"MapHack", "MAPS", "", &CheatCodes::MapHack},
+      {"GreenScreenHack", "GREEN", "", &CheatCodes::GreenScreenHack},
+  };
+  constexpr float kTop = -580, kStep = 85;  // reference pixels from the top
+  float y = kTop;
+  auto button = [&](const char* name, const char* text, const char* icon) {
+    Button* b = MakeButton(name, t, Rect::At({0, 1}, {125, y}, {190, 70}), look);
+    y -= kStep;
+    const bool withIcon = *icon != '\0';
+    if (withIcon)
+      MakeImage("Icon", b->transform(), Rect::At({0, 0.5f}, {35, 0}, {50, 50}), kWhite, icon)
+          ->raycastTarget = false;
+    Label("Text", b->transform(), Rect::At({0.5f, 0.5f}, {withIcon ? 25.0f : 0.0f, 0}, {140, 70}),
+          text, 40);
+    return b;
+  };
+  for (const Entry& e : entries) {
+    Button* b = button(e.name, e.text, e.icon);
+    b->onClick.AddListener([cheats = engine::Ref<CheatCodes>(cheats), hack = e.hack] {
+      if (CheatCodes* c = cheats.get()) (c->*hack)();
+    });
+  }
+  // The log window switches on and off as a whole (capture too), as its key only hides it.
+  button("ToggleConsole", "LOG", "")->onClick.AddListener([] {
+    if (auto* console = engine::FindObjectOfType<screenConsole>(true)) console->ToggleConsole();
+  });
+}
+
 GameUI* BuildHud(Transform* canvas) {
   engine::GameObject* root = MakeWidget("HUD", canvas, Rect::Stretch());
   auto* hud = root->AddComponent<GameUI>();
@@ -196,11 +251,6 @@ GameUI* BuildHud(Transform* canvas) {
   note->raycastTarget = false;
   hud->mapNotification = note->gameObject();
 
-  Button* cheat =
-      MakeButton("CheatButton", t, Rect::At({0, 1}, {110, -200}, {140, 70}), Color(1, 1, 1, 0.25f));
-  Label("Text", cheat->transform(), Rect::Stretch(), "+10K", 40);
-  cheat->onClick.AddListener([] { UpgradeManager::Instance()->CheatButton(); });
-
   if (Transform* stick = canvas->Find("Joystick"))
     hud->joystick = stick->gameObject()->GetComponent<Joystick>();
   if (engine::GameObject* cam = engine::GameObject::Find("Main Camera"))
@@ -233,8 +283,10 @@ GameUI* BuildHud(Transform* canvas) {
   hud->timerUI = BuildTimers(t);
   BuildRent(t, hud->timerUI.get());
   BuildZoomButtons(t);
+  hud->WheelOfFortunePanel = BuildWheelPanel(t, spawner)->gameObject();
   hud->dailyQuestPanel = BuildQuestPanel(t, spawner);
   BuildTutorialOverlay(t, hud);
+  if (CheatCodes::Enabled()) BuildCheats(t);
   // Last, so it draws over the rest of the HUD.
   hud->mapManager = BuildMapScreen(t);
   return hud;
@@ -378,6 +430,7 @@ void BuildScreens(Transform* canvas) {
   ui->MainMenuUI = menu;
   ui->GameUI = hud;
   BuildEndScreens(canvas, ui);
+  BuildRankBoard(canvas);
 }
 
 }  // namespace content

@@ -60,6 +60,8 @@ std::optional<KeyCode> SdlInput::KeyFromSdl(SDL_Keycode key) {
       return KeyCode::LeftCommand;
     case SDLK_RGUI:
       return KeyCode::RightCommand;
+    case SDLK_BACKQUOTE:
+      return KeyCode::BackQuote;
     default:
       return std::nullopt;
   }

@@ -62,6 +62,7 @@ const std::array<KeyNames, kKeyCodeCount>& Table() {
     set(KeyCode::RightAlt, "RightAlt", "right alt");
     set(KeyCode::LeftCommand, "LeftCommand", "left cmd");
     set(KeyCode::RightCommand, "RightCommand", "right cmd");
+    set(KeyCode::BackQuote, "BackQuote", "`");
     return t;
   }();
   return table;

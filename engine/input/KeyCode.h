@@ -79,7 +79,8 @@ enum class KeyCode {
   RightAlt,
   LeftCommand,
   RightCommand,
-  Count  // not a key: the number of codes
+  BackQuote,  // the ` key left of 1 on a US layout
+  Count       // not a key: the number of codes
 };
 
 constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Count);
@@ -88,7 +89,7 @@ constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Count);
 std::string_view KeyCodeName(KeyCode code);
 
 // The key a script names. Accepts the short names scripts use ("a", "1", "up",
-// "space", "return" or "enter", "escape", "left shift", "f1", "page up") and the enum
+// "space", "return" or "enter", "escape", "left shift", "f1", "page up", "`") and the enum
 // names ("UpArrow", "Alpha1"), either case. Empty for an unknown name.
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
 

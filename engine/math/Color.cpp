@@ -89,4 +89,32 @@ std::ostream& operator<<(std::ostream& os, const Color32& c) {
             << ')';
 }
 
+bool ColorUtility::TryParseHtmlString(std::string_view html, Color& out) {
+  if (html.empty() || html[0] != '#') return false;
+  const std::string_view digits = html.substr(1);
+  const std::size_t n = digits.size();
+  if (n != 3 && n != 4 && n != 6 && n != 8) return false;
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  // One digit per channel in the short forms ("#F0A" is "#FF00AA"), two in the long.
+  const std::size_t per = n <= 4 ? 1 : 2;
+  float channel[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  for (std::size_t i = 0; i < n / per; ++i) {
+    int value = 0;
+    for (std::size_t k = 0; k < per; ++k) {
+      const int d = hex(digits[i * per + k]);
+      if (d < 0) return false;
+      value = value * 16 + d;
+    }
+    if (per == 1) value *= 17;
+    channel[i] = static_cast<float>(value) / 255.0f;
+  }
+  out = Color(channel[0], channel[1], channel[2], channel[3]);
+  return true;
+}
+
 }  // namespace engine

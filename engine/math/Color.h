@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/math/Mathf.h"
 
@@ -64,6 +65,13 @@ struct Color {
   // Opaque colour from hue, saturation and value in 0..1 (hue wraps). With hdr false the
   // channels are clamped to 0..1, which only matters for v > 1.
   static Color HSVToRGB(float h, float s, float v, bool hdr = true);
+};
+
+// Colours written as in HTML: "#RGB", "#RGBA", "#RRGGBB" or "#RRGGBBAA" (hex digits
+// of either case; alpha 1 when not given). False, leaving `out` as it was, for
+// anything else.
+struct ColorUtility {
+  static bool TryParseHtmlString(std::string_view html, Color& out);
 };
 
 inline constexpr Color Color::white{1.0f, 1.0f, 1.0f, 1.0f};

@@ -158,20 +158,9 @@ void TrashController::CollectMoney(GameObject* other) {
 
 void TrashController::StartUnloading(GameObject* bin) {
   CheckCollectionSize(false);
-  // The areas in the order they first appear from the top of the stack.
-  std::vector<std::pair<SpawnManager*, int32_t>> areas;
-  for (auto it = trashes.rbegin(); it != trashes.rend(); ++it) {
-    Collectible* c = it->get();
-    SpawnManager* area = c ? c->spawnedFrom.get() : nullptr;
-    if (!area) continue;
-    auto found =
-        std::find_if(areas.begin(), areas.end(), [area](auto& a) { return a.first == area; });
-    if (found == areas.end())
-      areas.emplace_back(area, 1);
-    else
-      ++found->second;
-  }
-  for (auto& [area, pieces] : areas) {
+  // Each area loses the pieces it gave, in the order the areas first appear from the
+  // top of the stack.
+  for (const auto& [area, pieces] : PiecesByArea(trashes)) {
     area->currentTrashOnThisArea -= pieces;
     OnCollect.Invoke(area);
   }

@@ -17,6 +17,8 @@ inline constexpr const char* SpeedUpgrade = "SpeedUpgrade";    // the speed upgr
 inline constexpr const char* Map = "Map";                      // the map spot
 inline constexpr const char* RemoveBounds = "RemoveBounds";    // sweeps boundary pieces away
 inline constexpr const char* Booster = "Booster";              // a booster pick-up on the water
+inline constexpr const char* Wheel = "Wheel";                  // the wheel-of-fortune spot
+inline constexpr const char* Chest = "Chest";                  // a chest on the water
 inline constexpr const char* DroneZone = "DroneZone";          // a drone pad
 inline constexpr const char* MiniGame = "MiniGame";            // a mini-game entry zone
 

@@ -59,19 +59,7 @@ void Claw::Sell(GameObject* bin) {
   // Each piece counts against its own area, in the order the areas first appear from
   // the top of the stack: a dip near an area's edge can take pieces of its neighbour,
   // and charging them all to one area would leave the other's count too high for good.
-  std::vector<std::pair<SpawnManager*, int32_t>> areas;
-  for (auto it = trashes.rbegin(); it != trashes.rend(); ++it) {
-    Collectible* c = it->get();
-    SpawnManager* area = c ? c->spawnedFrom.get() : nullptr;
-    if (!area) continue;
-    auto found =
-        std::find_if(areas.begin(), areas.end(), [area](auto& a) { return a.first == area; });
-    if (found == areas.end())
-      areas.emplace_back(area, 1);
-    else
-      ++found->second;
-  }
-  for (auto& [area, pieces] : areas) {
+  for (const auto& [area, pieces] : PiecesByArea(trashes)) {
     area->currentTrashOnThisArea -= pieces;
     TrashController::FromDrone(area);
   }

@@ -7,6 +7,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GameState.h"
 #include "game/core/Singleton.h"
+#include "game/rank/RankSystem.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ class GameManager : public Singleton<GameManager>, public IManager {
   std::shared_ptr<GameConfig> config;
   GameState currentGameState = GameState::START;
   GameState InitialState = GameState::MAIN_MENU;
-  Ref<Component> rankSystem;  // the rank board, set in the scene
+  Ref<RankSystem> rankSystem;  // the rank board, set in the scene
   // The player record and the live settings are kept in the game data, so that they
   // outlive this manager's scene as the save needs them.
   PlayerStats& Stats = gameData.Stats;

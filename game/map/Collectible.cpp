@@ -144,4 +144,21 @@ void PoolExtension::OnDisable() {
   changeLevel_.Disconnect();
 }
 
+std::vector<std::pair<SpawnManager*, int32_t>> PiecesByArea(
+    const std::vector<Ref<Collectible>>& stack) {
+  std::vector<std::pair<SpawnManager*, int32_t>> areas;
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+    const Collectible* c = it->get();
+    SpawnManager* area = c ? c->spawnedFrom.get() : nullptr;
+    if (!area) continue;
+    auto found =
+        std::find_if(areas.begin(), areas.end(), [area](auto& a) { return a.first == area; });
+    if (found == areas.end())
+      areas.emplace_back(area, 1);
+    else
+      ++found->second;
+  }
+  return areas;
+}
+
 }  // namespace game

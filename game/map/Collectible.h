@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/pool/IPoolable.h"
@@ -52,6 +54,12 @@ class Collectible : public Behaviour, public engine::IPoolable {
   engine::Tween _tween;
   std::array<Ref<engine::MeshRenderer>, 2> trashRenderers;
 };
+
+// The areas a stack of pieces came from, in the order they first appear from the top
+// of the stack (its back), with how many pieces each gave; pieces of no area are left
+// out.
+std::vector<std::pair<SpawnManager*, int32_t>> PiecesByArea(
+    const std::vector<Ref<Collectible>>& stack);
 
 // A push away from the boat's push field (physics layer 6) on contact.
 class PushTrashes : public Behaviour {

@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/core/Resources.h"
+#include "game/util/JsonEntry.h"
 
 namespace game {
 
@@ -92,55 +93,34 @@ QuestPool QuestPool::FromJson(const nlohmann::json& j, const std::string& source
       continue;
     }
     auto q = std::make_shared<QuestSO>();
-    bool ok = true;
-    auto bad = [&](const char* key, const char* what) {
-      report(Format("{0}: '{1}' {2}", at, key, what));
-      ok = false;
-    };
-    auto text = [&](const char* key, std::string& out, bool required) {
-      if (!e.contains(key)) {
-        if (required) bad(key, "is missing");
-        return;
-      }
-      if (!e[key].is_string()) return bad(key, "must be a string");
-      out = e[key].get<std::string>();
-    };
-    // Counts and rewards are whole numbers of at least `min`.
-    auto number = [&](const char* key, int32_t& out, int32_t min) {
-      if (!e.contains(key)) return bad(key, "is missing");
-      const nlohmann::json& v = e[key];
-      if (!v.is_number_integer() || v.get<int64_t>() < min || v.get<int64_t>() > INT32_MAX)
-        return bad(key,
-                   min == 0 ? "must be a whole number from 0" : "must be a whole number from 1");
-      out = static_cast<int32_t>(v.get<int64_t>());
-    };
-    text("description", q->Description, true);
-    number("reward", q->Reward, 0);
-    number("count", q->Count, 1);
-    text("helper", q->Helper, false);
+    JsonEntry entry(e, at, report);
+    entry.Text("description", q->Description, true);
+    entry.Int("reward", q->Reward, 0, true);
+    entry.Int("count", q->Count, 1, true);
+    entry.Text("helper", q->Helper, false);
     std::string name;
-    text("type", name, true);
-    if (ok) {
+    entry.Text("type", name, true);
+    if (entry.ok()) {
       if (auto t = QuestSO::ParseType(name))
         q->questType = *t;
       else
-        bad("type", "is not a quest type");
+        entry.Fail("type", "is not a quest type");
     }
     std::string currency = "Cash";
-    text("currency", currency, false);
+    entry.Text("currency", currency, false);
     if (currency == "Cash")
       q->currencyType = CurrencyType::Cash;
     else if (currency == "Coin")
       q->currencyType = CurrencyType::Coin;
     else
-      bad("currency", "must be \"Cash\" or \"Coin\"");
+      entry.Fail("currency", "must be \"Cash\" or \"Coin\"");
     std::string zones = "All";
-    text("zones", zones, false);
+    entry.Text("zones", zones, false);
     if (auto z = QuestSO::ParseZones(zones))
       q->CityLimitations = *z;
     else
-      bad("zones", "is not a zone list");
-    if (ok) pool.quests.push_back(std::move(q));
+      entry.Fail("zones", "is not a zone list");
+    if (entry.ok()) pool.quests.push_back(std::move(q));
   }
   return pool;
 }

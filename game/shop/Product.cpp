@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
+#include "game/util/JsonEntry.h"
 
 namespace game {
 
@@ -56,33 +57,13 @@ ProductCatalog ProductCatalog::FromJson(const nlohmann::json& j, const std::stri
       report(at + ": expected an object");
       continue;
     }
-    bool ok = true;
-    auto bad = [&](const std::string& key, const std::string& what) {
-      report(Format("{0}: '{1}' {2}", at, key, what));
-      ok = false;
-    };
-    auto text = [&](const char* key, std::string& out, bool required) {
-      if (!e.contains(key)) {
-        if (required) bad(key, "is missing");
-        return;
-      }
-      if (!e[key].is_string()) return bad(key, "must be a string");
-      out = e[key].get<std::string>();
-    };
-    auto number = [&](const char* key, int32_t& out, int64_t min) {
-      if (!e.contains(key)) return;
-      const nlohmann::json& v = e[key];
-      if (!v.is_number_integer() || v.get<int64_t>() < min || v.get<int64_t>() > INT32_MAX)
-        return bad(key, Format("must be a whole number from {0}", min));
-      out = static_cast<int32_t>(v.get<int64_t>());
-    };
+    JsonEntry entry(e, at, report);
     std::string kind;
-    text("type", kind, true);
+    entry.Text("type", kind, true);
     std::shared_ptr<Product> p;
     if (kind == "Currency") {
       auto c = std::make_shared<Currency>();
-      number("amount", c->amount, 1);
-      if (!e.contains("amount")) bad("amount", "is missing");
+      entry.Int("amount", c->amount, 1, true);
       p = c;
     } else if (kind == "Skin") {
       auto s = std::make_shared<Skin>();
@@ -90,32 +71,32 @@ ProductCatalog ProductCatalog::FromJson(const nlohmann::json& j, const std::stri
         const nlohmann::json& c = e["color"];
         if (!c.is_array() || c.size() != 3 || !c[0].is_number() || !c[1].is_number() ||
             !c[2].is_number())
-          bad("color", "must be three numbers from 0 to 1");
+          entry.Fail("color", "must be three numbers from 0 to 1");
         else {
           s->color = engine::Color(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), 1);
           s->hasColor = true;
         }
       }
       p = s;
-    } else if (ok) {
-      bad("type", "must be \"Currency\" or \"Skin\"");
+    } else if (entry.ok()) {
+      entry.Fail("type", "must be \"Currency\" or \"Skin\"");
     }
     if (!p) continue;
-    text("id", p->id, true);
-    if (ok && !ids.insert(p->id).second) bad("id", "is used twice");
-    text("title", p->title, false);
-    text("description", p->description, false);
-    text("icon", p->icon, false);
-    number("price", p->price, 0);
-    number("unlockMap", p->unlockMap, -1);
+    entry.Text("id", p->id, true);
+    if (entry.ok() && !ids.insert(p->id).second) entry.Fail("id", "is used twice");
+    entry.Text("title", p->title, false);
+    entry.Text("description", p->description, false);
+    entry.Text("icon", p->icon, false);
+    entry.Int("price", p->price, 0, false);
+    entry.Int("unlockMap", p->unlockMap, -1, false);
     std::string currency = "Cash";
-    text("currency", currency, false);
+    entry.Text("currency", currency, false);
     if (currency == "Coin")
       p->currencyType = CurrencyType::Coin;
     else if (currency != "Cash")
-      bad("currency", "must be \"Cash\" or \"Coin\"");
+      entry.Fail("currency", "must be \"Cash\" or \"Coin\"");
     p->isLocked = p->unlockMap >= 0;
-    if (ok) catalog.products.push_back(std::move(p));
+    if (entry.ok()) catalog.products.push_back(std::move(p));
   }
   return catalog;
 }

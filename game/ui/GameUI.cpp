@@ -13,6 +13,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/map/MapManager.h"
 #include "game/quests/DailyQuestPanel.h"
+#include "game/services/AdManager.h"
 
 namespace game {
 
@@ -26,10 +27,16 @@ void GameUI::Awake() {
   Listen(PlayerShip::OnMapSpotReached, [this] {
     if (isActiveAndEnabled() && !gameObject()->IsDestroyPending()) ShowMap(true);
   });
+  // No interstitial is offered over the wheel.
+  AdManager::wheelPanelActive = [self = Ref<GameUI>(this)] {
+    GameUI* ui = self.get();
+    return ui && ui->WheelOfFortunePanel && ui->WheelOfFortunePanel->activeInHierarchy();
+  };
 }
 
 void GameUI::OnDestroy() {
   buildConnection_.Disconnect();
+  AdManager::wheelPanelActive = nullptr;
 }
 
 void GameUI::OnInit() {

@@ -64,9 +64,9 @@ TEST_F(ProgressTest, TheTutorialClearShowsMessageAndAnimalsButNoBoardAndNoBit) {
   MapData::mapId = -1;
   auto* gm = GameManager::Instance();
   auto* board = GameObject::Create("RankBoard");
-  board->AddComponent<FrameRate>();
+  board->AddComponent<RankSystem>();
   board->SetActive(false);
-  gm->rankSystem = board->GetComponent<FrameRate>();
+  gm->rankSystem = board->GetComponent<RankSystem>();
   LevelManager::Instance()->Init();
   Make(true, 2);
   SpawnManager* two = Area(2, 9);  // the tutorial threshold of area 2 is 10

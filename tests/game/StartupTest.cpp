@@ -114,9 +114,9 @@ TEST_F(StartupTest, TogglesFlipModesLogAndSaveAndAnOddModeBecomesOne) {
 TEST_F(StartupTest, TheRankBoardHidesFourSecondsAfterTheFirstOfTwoShows) {
   GameManager* gm = Boot();
   auto* board = GameObject::Create("RankBoard");
-  board->AddComponent<FrameRate>();
+  board->AddComponent<RankSystem>();
   board->SetActive(false);
-  gm->rankSystem = board->GetComponent<FrameRate>();
+  gm->rankSystem = board->GetComponent<RankSystem>();
   gm->EnableRankSystem();
   for (int i = 0; i < 120; ++i) RunFrames(1);  // 2 s
   gm->EnableRankSystem();

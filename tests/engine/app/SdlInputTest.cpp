@@ -137,7 +137,8 @@ TEST_F(SdlInputTest, KeysMapByKeyCodeAndRepeatsAreIgnored) {
                         {SDLK_KP_ENTER, KeyCode::Return},
                         {SDLK_ESCAPE, KeyCode::Escape},
                         {SDLK_AC_BACK, KeyCode::Escape},
-                        {SDLK_RGUI, KeyCode::RightCommand}};
+                        {SDLK_RGUI, KeyCode::RightCommand},
+                        {SDLK_BACKQUOTE, KeyCode::BackQuote}};
   for (const Case& c : cases) EXPECT_EQ(SdlInput::KeyFromSdl(c.sdl), c.key) << c.sdl;
   EXPECT_FALSE(SdlInput::KeyFromSdl(SDLK_CAPSLOCK).has_value());
   EXPECT_EQ(SdlInput::KeyFromController(SDL_CONTROLLER_BUTTON_A), KeyCode::Space);

@@ -104,11 +104,20 @@ TEST_F(InputTest, KeysByName) {
   const struct {
     const char* name;
     KeyCode key;
-  } cases[] = {
-      {"space", KeyCode::Space},   {"Space", KeyCode::Space},   {"enter", KeyCode::Return},
-      {"return", KeyCode::Return}, {"a", KeyCode::A},           {"7", KeyCode::Alpha7},
-      {"Alpha7", KeyCode::Alpha7}, {"up", KeyCode::UpArrow},    {"left shift", KeyCode::LeftShift},
-      {"F12", KeyCode::F12},       {"escape", KeyCode::Escape}, {"backspace", KeyCode::Backspace}};
+  } cases[] = {{"space", KeyCode::Space},
+               {"Space", KeyCode::Space},
+               {"enter", KeyCode::Return},
+               {"return", KeyCode::Return},
+               {"a", KeyCode::A},
+               {"7", KeyCode::Alpha7},
+               {"Alpha7", KeyCode::Alpha7},
+               {"up", KeyCode::UpArrow},
+               {"left shift", KeyCode::LeftShift},
+               {"F12", KeyCode::F12},
+               {"escape", KeyCode::Escape},
+               {"backspace", KeyCode::Backspace},
+               {"`", KeyCode::BackQuote},
+               {"BackQuote", KeyCode::BackQuote}};
   for (const auto& c : cases) {
     InputFeed::KeyDown(c.key);
     Frame();

@@ -72,6 +72,30 @@ TEST(ColorTest, Color32ConversionRoundsAndClamps) {
   EXPECT_EQ(back, Color(0.2f, 0, 1, 1));
 }
 
+TEST(ColorTest, HtmlStringsParseInTheirFourForms) {
+  const struct {
+    const char* html;
+    bool ok;
+    Color expect;
+  } cases[] = {
+      {"#04F404", true, Color(4 / 255.0f, 244 / 255.0f, 4 / 255.0f, 1)},
+      {"#04f404", true, Color(4 / 255.0f, 244 / 255.0f, 4 / 255.0f, 1)},
+      {"#FF000080", true, Color(1, 0, 0, 128 / 255.0f)},
+      {"#F0A", true, Color(1, 0, 170 / 255.0f, 1)},
+      {"#F0A8", true, Color(1, 0, 170 / 255.0f, 136 / 255.0f)},
+      {"04F404", false, {}},
+      {"#04F40", false, {}},
+      {"#04G404", false, {}},
+      {"#", false, {}},
+      {"", false, {}},
+  };
+  for (const auto& c : cases) {
+    Color out(0.1f, 0.2f, 0.3f, 0.4f);
+    EXPECT_EQ(ColorUtility::TryParseHtmlString(c.html, out), c.ok) << c.html;
+    EXPECT_EQ(out, c.ok ? c.expect : Color(0.1f, 0.2f, 0.3f, 0.4f)) << c.html;
+  }
+}
+
 TEST(ColorTest, Prints) {
   EXPECT_EQ(ToString(Color::red), "RGBA(1.000, 0.000, 0.000, 1.000)");
   EXPECT_EQ(ToString(Color32(1, 2, 3, 4)), "RGBA(1, 2, 3, 4)");
