@@ -167,7 +167,10 @@ int RunHeadlessWithScreenshot(Session& session) {
   const auto& o = session.options();
   engine::OffscreenRenderer shot;
   std::string error;
-  if (!shot.Open({}, error)) {
+  engine::OffscreenSettings size;
+  size.width = o.screenshotWidth;
+  size.height = o.screenshotHeight;
+  if (!shot.Open(size, error)) {
     std::cerr << "tidytides: --screenshot needs OpenGL: " << error << "\n";
     return 2;
   }

@@ -57,6 +57,8 @@ const char* UsageText() {
          "  --assets DIR            the game's asset folder\n"
          "  --screenshot FILE       write a PNG of the frame at --screenshot-at (default 1 s)\n"
          "  --screenshot-at S       game time of the screenshot, in seconds\n"
+         "  --screenshot-size WxH   pixels of the screenshot (default 1080x1920; 1920x1080\n"
+         "                          for landscape), each side 16 to 4096\n"
          "  --autoplay              the autopilot plays (in the window: F9 toggles it)\n"
          "  --invariants            check the game's invariants every frame (exit 3 on a breach)\n"
          "  --cheats                the HUD's cheat buttons and the log window (` shows it)\n"
@@ -168,6 +170,18 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--screenshot-at") {
       if (!number(d, 0.0, kMaxScriptSeconds, "seconds of game time")) return false;
       o.screenshotAt = d;
+    } else if (a == "--screenshot-size") {
+      std::string v;
+      if (!value(v)) return false;
+      int w = 0, h = 0;
+      char x = 0, rest = 0;
+      if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 16 ||
+          h < 16 || w > 4096 || h > 4096) {
+        error = "--screenshot-size: expected WIDTHxHEIGHT, each 16 to 4096 pixels, got '" + v + "'";
+        return false;
+      }
+      o.screenshotWidth = w;
+      o.screenshotHeight = h;
     } else {
       error = "unknown option '" + a + "' (see --help)";
       return false;

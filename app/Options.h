@@ -22,6 +22,8 @@ struct Options {
   std::string assets;
   std::string screenshot;
   double screenshotAt = 1.0;
+  int screenshotWidth = 1080;  // = 1080 // pixels
+  int screenshotHeight = 1920;
   bool autoplay = false;    // the autopilot plays (F9 in the window hands it over)
   bool invariants = false;  // check the soak invariants every frame; exit 3 on a breach
   bool cheats = false;      // the HUD's cheat buttons and the log window (always on in a

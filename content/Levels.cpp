@@ -1,6 +1,8 @@
 #include "content/Levels.h"
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "content/Animals.h"
 #include "content/Drones.h"
@@ -8,13 +10,17 @@
 #include "content/Layers.h"
 #include "content/MiniGames.h"
 #include "content/Prizes.h"
+#include "content/Scenery.h"
+#include "content/SeaEffects.h"
 #include "content/Templates.h"
 #include "content/Tutorial.h"
 #include "content/UiBuild.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/render/gl/WorldLabel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/BaseLevel.h"
@@ -71,17 +77,74 @@ GameObject* Trigger(const std::string& name, Transform* parent, Vector3 world, i
   return go;
 }
 
+// What a spot is for, standing on it: a crate stack for the hold, an arrow for speed,
+// a flag for the map. With a white frame round the square; only where a renderer draws.
+void SpotSign(const std::string& tag, Transform* spot, Color c) {
+  if (!RenderSettings::rendering()) return;
+  GameObject* sign = GameObject::Create("Sign", spot);
+  const auto part = [&](MeshKind kind, Vector3 at, Vector3 scale, Color colour,
+                        Quaternion q = Quaternion::identity) {
+    GameObject* p = GameObject::Create("Part", sign->transform());
+    p->transform()->SetLocalPositionAndRotation(at, q);
+    p->transform()->set_localScale(scale);
+    Visual(p, kind, Flat(colour));
+  };
+  const Color white(0.97f, 0.97f, 0.95f, 1);
+  const float h = kSpotSize / 2 + 0.12f;
+  for (int side = -1; side <= 1; side += 2) {
+    part(MeshKind::Box, {0, 0.06f, side * h}, {kSpotSize + 0.36f, 0.08f, 0.24f}, white);
+    part(MeshKind::Box, {side * h, 0.06f, 0}, {0.24f, 0.08f, kSpotSize + 0.36f}, white);
+  }
+  const Color dark = c * 0.75f;
+  if (tag == game::Tags::PickerUpgrade) {
+    part(MeshKind::Box, {-0.35f, 0.35f, 0}, {0.6f, 0.6f, 0.6f}, white);
+    part(MeshKind::Box, {0.35f, 0.35f, 0.1f}, {0.6f, 0.6f, 0.6f}, dark);
+    part(MeshKind::Box, {0, 0.95f, 0.05f}, {0.6f, 0.6f, 0.6f}, white, Quaternion::Euler(0, 20, 0));
+  } else if (tag == game::Tags::SpeedUpgrade) {
+    part(MeshKind::Box, {0, 0.3f, -0.35f}, {0.35f, 0.18f, 1.0f}, white);
+    part(MeshKind::Cone, {0, 0.3f, 0.45f}, {0.9f, 0.7f, 0.25f}, white, Quaternion::Euler(90, 0, 0));
+  } else if (tag == game::Tags::Map) {
+    part(MeshKind::Cylinder, {-0.4f, 1.0f, 0}, {0.1f, 1.0f, 0.1f}, white);
+    part(MeshKind::Box, {0.05f, 1.6f, 0}, {0.8f, 0.5f, 0.05f}, Color(0.9f, 0.25f, 0.2f, 1));
+  }
+}
+
 GameObject* Spot(const std::string& tag, Transform* parent, Vector3 world, Color c) {
   GameObject* go = Trigger(tag, parent, world, kSpot, tag, {kSpotSize, 2, kSpotSize});
   GameObject* look = GameObject::Create("Look", go->transform());
   look->transform()->set_localScale({kSpotSize, 0.05f, kSpotSize});
   Visual(look, MeshKind::Box, Flat(c));
+  SpotSign(tag, go->transform(), c);
   return go;
+}
+
+// The rope strung from buoy to buoy, as one mesh: for the eye only, so only where a
+// renderer draws.
+void Rope(Transform* ring, float radius) {
+  if (!RenderSettings::rendering()) return;
+  const std::shared_ptr<const Mesh> box = Mesh::Primitive(MeshKind::Box);
+  std::vector<Vector3> vertices;
+  std::vector<uint32_t> triangles;
+  const float chord = 2.0f * radius * std::sin(3.1416f / kBarrierPieces);
+  for (int i = 0; i < kBarrierPieces; ++i) {
+    const float a = 360.0f * (static_cast<float>(i) + 0.5f) / kBarrierPieces;
+    const Quaternion q = Quaternion::Euler(0, a, 0);
+    const float inset = radius * std::cos(3.1416f / kBarrierPieces);
+    const Matrix4x4 m = Matrix4x4::TRS(q * Vector3(0, 0.15f, inset), q, {chord, 0.12f, 0.12f});
+    const auto base = static_cast<uint32_t>(vertices.size());
+    for (const Vector3& v : box->vertices()) vertices.push_back(m.MultiplyPoint3x4(v));
+    for (uint32_t t : box->triangles()) triangles.push_back(base + t);
+  }
+  GameObject* rope = GameObject::Create("Rope", ring);
+  auto* r = rope->AddComponent<MeshRenderer>();
+  r->set_mesh(Mesh::Custom(std::move(vertices), std::move(triangles)));
+  r->set_sharedMaterial(Flat(Color(0.95f, 0.93f, 0.85f, 1)));
 }
 
 void Barrier(Transform* parent, Vector3 centre, float radius) {
   GameObject* ring = GameObject::Create("Barrier", parent);
   ring->transform()->set_position(centre);
+  Rope(ring->transform(), radius);
   for (int i = 0; i < kBarrierPieces; ++i) {
     const float a = 360.0f * static_cast<float>(i) / kBarrierPieces;
     GameObject* piece = GameObject::Create("Bound", ring->transform());
@@ -144,13 +207,39 @@ void BuildAreaMessage(const LevelParts& parts) {
   parts.progress->areaMessage = message->gameObject();
 }
 
+// Shows a price label's text floating over the water, with the cash icon on a dark
+// plate; only where a renderer draws.
+class PriceTag : public Behaviour {
+ public:
+  Ref<engine::Text> source;
+  Ref<WorldLabel> label;
+  void LateUpdate() override {
+    if (source && label) label->text = source->text;
+  }
+};
+
+void ShowPrice(GameObject* holder, engine::Text* text) {
+  if (!RenderSettings::rendering()) return;
+  auto* label = holder->AddComponent<WorldLabel>();
+  label->icon = "cash";
+  label->fontSize = 52.0f;
+  label->backgroundColor = Color(0.02f, 0.12f, 0.2f, 0.7f);
+  auto* tag = holder->AddComponent<PriceTag>();
+  tag->source = text;
+  tag->label = label;
+  label->text = text->text;
+}
+
 // Where an area is bought, with its remaining price over it. It lies in the area before,
 // so it shows once that one is open.
 GameObject* BuildPayZone(Transform* locked, Vector3 world, int areaNumber) {
   GameObject* pay = Trigger("PayZone", locked, world, kPayZone, game::Tags::PayZone, {4, 2, 4});
   GameObject* on = GameObject::Create("Active", pay->transform());
   on->transform()->set_localScale({4, 0.05f, 4});
-  Visual(on, MeshKind::Box, Flat(Color(0.3f, 1, 0.5f, 1)));
+  // A glowing square: lit from within, so it reads in any map's light.
+  auto glow = Flat(Color(0.3f, 1, 0.5f, 1));
+  glow->SetColor("_EmissionColor", Color(0.12f, 0.45f, 0.2f, 1));
+  Visual(on, MeshKind::Box, glow);
   GameObject* off = GameObject::Create("Inactive", pay->transform());
   off->transform()->set_localScale({4, 0.05f, 4});
   Visual(off, MeshKind::Box, Flat(Color(0.5f, 0.5f, 0.5f, 1)));
@@ -175,6 +264,7 @@ void BuildLocks(const LevelParts& parts, const AreaLayout& layout, std::size_t k
   auto* text = label->AddComponent<engine::Text>();
   text->fontSize = 48;
   parts.areas->areaPriceTexts.push_back(text);
+  ShowPrice(label, text);
   parts.areas->areaObjectsOnWater.push_back(locked);
   GameObject* opened = GameObject::Create("Opened" + index, parts.content);
   opened->SetActive(false);
@@ -259,7 +349,9 @@ GameObject* BuildLevel(const LevelLayout* layout, Transform* parent) {
   level->LevelParent = content->transform();
   const LevelParts parts{level, areas, progress, content->transform()};
 
-  BuildFilth(root, BuildWater(parts.content));
+  const std::shared_ptr<Material> water = BuildWater(parts.content);
+  BuildFilth(root, water);
+  BuildScenery(*layout, root, parts.content, water);
   std::vector<GameObject*> areaObjects;
   for (std::size_t k = 0; k < layout->areas.size(); ++k)
     areaObjects.push_back(BuildArea(parts, layout->areas[k], k, layout->tutorial));
@@ -274,6 +366,7 @@ GameObject* BuildLevel(const LevelLayout* layout, Transform* parent) {
   PlaceIslets(progress->Critters, KeepClear(*layout));
   GameObject* boat = BuildBoat(parts.content);
   boat->transform()->set_position(layout->boatStart);
+  BuildSeaEffects(root, parts.content, boat->transform());
   BuildDrone(*layout, areaObjects[0]->transform(), boat->transform());
   BuildCameras(parts, *layout, boat->transform());
   BuildMapPoints(parts, *layout);

@@ -2,9 +2,14 @@
 
 #include <string>
 
+#include "content/Scenery.h"
 #include "content/UiBuild.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/UiTextures.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Sprite.h"
 #include "game/map/MapManager.h"
 #include "game/map/ZoomController.h"
 
@@ -23,6 +28,8 @@ using game::MapManager;
 namespace {
 
 constexpr float kCardHeight = 400.0f;  // one map's card in the list, with its gap
+const char* const kMapNames[MapManager::kMaps] = {"MEXICO", "ANTARCTICA", "AMSTERDAM", "NEW YORK"};
+constexpr int kPictureWidth = 400, kPictureHeight = 180;  // pixels of a card's picture
 const Color kMapColors[MapManager::kMaps] = {
     Color(0.2f, 0.55f, 0.7f, 1), Color(0.25f, 0.6f, 0.45f, 1), Color(0.7f, 0.5f, 0.25f, 1),
     Color(0.45f, 0.35f, 0.65f, 1)};
@@ -35,9 +42,26 @@ void BuildCard(MapManager* mm, int i, Transform* content) {
   Image* card =
       MakeImage("Map" + std::to_string(i), content,
                 Rect::At({0.5f, 0}, {0, kCardHeight * (static_cast<float>(i) + 0.5f)}, {820, 370}),
-                kMapColors[iu]);
+                kMapColors[iu], "panel");
   Transform* t = card->transform();
-  Label("Title", t, Rect::At({0.5f, 1}, {0, -60}, {700, 90}), "MAP " + std::to_string(i + 1), 70);
+  // The map from above, where a renderer can show it; a plain card of its colour else.
+  if (engine::RenderSettings::rendering()) {
+    if (std::shared_ptr<engine::Texture2D> picture = MapPicture(i, kPictureWidth, kPictureHeight)) {
+      const std::string name = "map_picture_" + std::to_string(i);
+      engine::UiTextures::Register(name, picture);
+      Image* view =
+          MakeImage("Picture", t, Rect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}}, kWhite);
+      auto sprite = std::make_shared<engine::Sprite>();
+      sprite->name = name;
+      sprite->textureName = name;
+      view->sprite = sprite;
+      view->raycastTarget = false;
+      MakeImage("Shade", t, Rect::At({0.5f, 1}, {0, -60}, {560, 96}),
+                Color(0.02f, 0.1f, 0.18f, 0.6f), "panel")
+          ->raycastTarget = false;
+    }
+  }
+  Label("Title", t, Rect::At({0.5f, 1}, {0, -60}, {700, 90}), kMapNames[iu], 70);
 
   Button* travel = MakeButton("TravelButton", t, Rect::At({0.5f, 0}, {0, 100}, {420, 140}), kGreen);
   Label("Text", travel->transform(), Rect::Stretch(), "TRAVEL", 64);
@@ -87,7 +111,7 @@ MapManager* BuildMapScreen(Transform* hud) {
   // player can steer off the spot, which closes the screen.
   MakeImage("Dim", ui->transform(), Rect::Stretch(), Color(0, 0, 0, 0.45f))->raycastTarget = false;
   Image* box = MakeImage("Box", ui->transform(), Rect::At({0.5f, 0.5f}, {0, 300}, {940, 1200}),
-                         Color(0.1f, 0.3f, 0.45f, 1));
+                         Color(0.1f, 0.3f, 0.45f, 1), "panel");
   Transform* b = box->transform();
   Label("Title", b, Rect::At({0.5f, 1}, {0, -80}, {700, 110}), "MAPS", 80);
   Button* close = MakeButton("CloseButton", b, Rect::At({1, 1}, {-60, -60}, {100, 100}), kRed);

@@ -55,7 +55,8 @@ engine::SpritePtr SpriteNamed(const std::string& name) {
 // A counter at the top: icon and number.
 Text* Counter(const std::string& name, Transform* parent, engine::Vector2 pos,
               const std::string& icon) {
-  Image* bg = MakeImage(name, parent, Rect::At({0, 1}, pos, {300, 100}), Color(0, 0, 0, 0.35f));
+  Image* bg = MakeImage(name, parent, Rect::At({0, 1}, pos, {300, 100}),
+                        Color(0.05f, 0.16f, 0.28f, 0.6f), "panel");
   bg->raycastTarget = false;
   MakeImage("Icon", bg->transform(), Rect::At({0, 0.5f}, {55, 0}, {80, 80}), kWhite, icon)
       ->raycastTarget = false;
@@ -89,12 +90,17 @@ SettingsPanel* BuildSettings(Transform* parent) {
   panel->audioOffSprite = SpriteNamed("sound_off");
   panel->vibrationOnSprite = SpriteNamed("vibration_on");
   panel->vibrationOffSprite = SpriteNamed("vibration_off");
-  panel->audioButton = MakeButton("AudioButton", b, Rect::At({0.5f, 0.5f}, {-150, -20}, {200, 200}),
+  panel->effectsOnSprite = SpriteNamed("effects_on");
+  panel->effectsOffSprite = SpriteNamed("effects_off");
+  panel->audioButton = MakeButton("AudioButton", b, Rect::At({0.5f, 0.5f}, {-230, -20}, {180, 180}),
                                   kWhite, "sound_on");
   panel->audioButtonImage = panel->audioButton->gameObject()->GetComponent<Image>();
   panel->vibrationButton = MakeButton(
-      "VibrationButton", b, Rect::At({0.5f, 0.5f}, {150, -20}, {200, 200}), kWhite, "vibration_on");
+      "VibrationButton", b, Rect::At({0.5f, 0.5f}, {0, -20}, {180, 180}), kWhite, "vibration_on");
   panel->vibrationButtonImage = panel->vibrationButton->gameObject()->GetComponent<Image>();
+  panel->effectsButton = MakeButton(
+      "EffectsButton", b, Rect::At({0.5f, 0.5f}, {230, -20}, {180, 180}), kWhite, "effects_on");
+  panel->effectsButtonImage = panel->effectsButton->gameObject()->GetComponent<Image>();
   Button* exit = MakeButton("ExitButton", b, Rect::At({1, 1}, {-50, -50}, {90, 90}), kRed);
   Label("X", exit->transform(), Rect::Stretch(), "X", 56);
   panel->exitButton = exit;
@@ -107,19 +113,25 @@ MainMenuUI* BuildMainMenu(Transform* canvas) {
   Transform* t = root->transform();
   menu->uiParent = t;
   menu->canvasGroup = root->AddComponent<CanvasGroup>();
-  menu->Background = MakeImage("Background", t, Rect::Stretch(), Color(0.1f, 0.35f, 0.55f, 1));
+  // A shade over the top and bottom of the screen: the map shows through in between.
+  menu->Background =
+      MakeImage("Background", t, Rect::Stretch(), Color(0.05f, 0.22f, 0.4f, 1), "shade");
   // The plate fades in to full alpha under the title text.
-  Image* logo = MakeImage("Logo", t, Rect::At({0.5f, 1}, {0, -420}, {860, 260}),
-                          Color(0.06f, 0.32f, 0.6f, 0));
+  Image* logo = MakeImage("Logo", t, Rect::At({0.5f, 1}, {0, -290}, {860, 260}),
+                          Color(0.06f, 0.32f, 0.6f, 0), "panel");
   logo->raycastTarget = false;
   Label("LogoText", logo->transform(), Rect::Stretch(), "TIDY TIDES", 130);
   menu->Logo = logo;
+  // A plate under the level's name keeps it readable over a white boat.
+  MakeImage("LevelPlate", t, Rect::At({0.5f, 0.5f}, {0, 50}, {440, 120}),
+            Color(0.02f, 0.1f, 0.18f, 0.5f), "panel")
+      ->raycastTarget = false;
   menu->LevelText =
-      Label("LevelText", t, Rect::At({0.5f, 0.5f}, {0, 120}, {700, 110}), "Level 0", 80);
+      Label("LevelText", t, Rect::At({0.5f, 0.5f}, {0, 50}, {700, 110}), "Level 0", 80);
   menu->LevelText->color.a = 0.0f;
 
   // The strip: a decoration behind the nodes and the nodes' parent on top of it.
-  auto* strip = MakeWidget("LevelNodes", t, Rect::At({0.5f, 0.5f}, {0, 0}, {210, 64}));
+  auto* strip = MakeWidget("LevelNodes", t, Rect::At({0.5f, 0.5f}, {0, -48}, {210, 64}));
   MakeImage("Decoration", strip->transform(), Rect::Stretch(), Color(0, 0, 0, 0.3f))
       ->raycastTarget = false;
   MakeWidget("Nodes", strip->transform(),
@@ -127,8 +139,8 @@ MainMenuUI* BuildMainMenu(Transform* canvas) {
   menu->levelNodesContainer = engine::RectTransform::Of(strip);
   menu->nodePrefab = LevelNodePrefab();
 
-  Image* coins =
-      MakeImage("Balance", t, Rect::At({0, 1}, {190, -90}, {300, 100}), Color(0, 0, 0, 0.35f));
+  Image* coins = MakeImage("Balance", t, Rect::At({0, 1}, {190, -90}, {300, 100}),
+                           Color(0.05f, 0.16f, 0.28f, 0.6f), "panel");
   coins->raycastTarget = false;
   MakeImage("Icon", coins->transform(), Rect::At({0, 0.5f}, {55, 0}, {80, 80}), kWhite, "cash")
       ->raycastTarget = false;
@@ -136,7 +148,7 @@ MainMenuUI* BuildMainMenu(Transform* canvas) {
       Label("CoinText", coins->transform(), Rect::At({0.5f, 0.5f}, {40, 0}, {200, 90}), "0", 56);
 
   // The Play button pops in each time the menu shows.
-  auto* holder = MakeWidget("PlayButton", t, Rect::At({0.5f, 0}, {0, 420}, {520, 200}));
+  auto* holder = MakeWidget("PlayButton", t, Rect::At({0.5f, 0}, {0, 345}, {520, 200}));
   holder->AddComponent<UIButton>();
   Button* play = MakeButton("Button", holder->transform(), Rect::Stretch(), kGreen);
   MakeImage("Icon", play->transform(), Rect::At({0, 0.5f}, {100, 0}, {110, 110}), kWhite, "play")
@@ -209,8 +221,8 @@ GameUI* BuildHud(Transform* canvas) {
   hud->balanceText = Counter("CashCounter", t, {190, -90}, "cash");
   hud->coinText = Counter("CoinCounter", t, {520, -90}, "coin");
   hud->levelText = Label("LevelText", t, Rect::At({0.5f, 1}, {0, -210}, {500, 80}), "Level 0", 56);
-  Image* bar =
-      MakeImage("ProgressBar", t, Rect::At({0.5f, 1}, {0, -290}, {500, 40}), Color(0, 0, 0, 0.35f));
+  Image* bar = MakeImage("ProgressBar", t, Rect::At({0.5f, 1}, {0, -290}, {500, 40}),
+                         Color(0.05f, 0.16f, 0.28f, 0.6f), "panel");
   bar->raycastTarget = false;
   hud->currentLevelText =
       Label("CurrentLevelText", bar->transform(), Rect::At({0, 0.5f}, {-50, 0}, {80, 60}), "0", 44);
@@ -292,7 +304,7 @@ struct PanelParts {
 };
 
 PanelParts BuildUpgradePanel(const std::string& name, const std::string& title, Transform* canvas) {
-  Image* box = MakeImage(name, canvas, Rect::At({0.5f, 1}, {0, -700}, {820, 520}), kPanel);
+  Image* box = MakeImage(name, canvas, Rect::At({0.5f, 1}, {0, -700}, {760, 520}), kPanel);
   Transform* t = box->transform();
   PanelParts p{};
   p.root = box->gameObject();
@@ -353,7 +365,7 @@ void BuildUpgradePanels(Transform* canvas) {
 
   // Drawn over either panel: the shared lock covers the two purchase buttons.
   engine::GameObject* overlay =
-      MakeWidget("UpgradeCanvas", canvas, Rect::At({0.5f, 1}, {0, -700}, {820, 520}));
+      MakeWidget("UpgradeCanvas", canvas, Rect::At({0.5f, 1}, {0, -700}, {760, 520}));
   Image* lock = MakeImage("Lock", overlay->transform(), Rect::At({0.5f, 0}, {0, 140}, {700, 170}),
                           Color(0.2f, 0.2f, 0.2f, 0.85f));
   MakeImage("Icon", lock->transform(), Rect::At({0.5f, 0.5f}, {0, 0}, {110, 110}), kWhite, "lock")

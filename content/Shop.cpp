@@ -141,7 +141,7 @@ game::TabbedShopPanel* BuildShop(Transform* canvas, game::MainMenuUI* menu) {
   panel->exitButton = exit;
 
   Button* open = MakeButton("ShopButton", menu->uiParent.get(),
-                            Rect::At({0.5f, 0}, {0, 230}, {360, 130}), kViolet);
+                            Rect::At({0.5f, 0}, {0, 155}, {360, 130}), kViolet);
   MakeImage("Icon", open->transform(), Rect::At({0, 0.5f}, {70, 0}, {80, 80}), kWhite, "diamond")
       ->raycastTarget = false;
   Label("Text", open->transform(), Rect::At({0.5f, 0.5f}, {40, 0}, {240, 100}), "SHOP", 64);

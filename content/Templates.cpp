@@ -37,6 +37,8 @@ const std::shared_ptr<Material>& GoldMaterial() {
   static auto m = [] {
     auto g = Mat("Gold", Color(1.0f, 0.8f, 0.15f, 1));
     g->SetFloat("_Emission", 0.6f);
+    // Lit from within, so a rare piece shines in any map's light.
+    g->SetColor("_EmissionColor", Color(0.55f, 0.4f, 0.05f, 1));
     return g;
   }();
   return m;
@@ -125,7 +127,7 @@ GameObject* BuildTrash(const char* name, Transform* parent, float size, int weig
     g->set_mesh(MeshKind::Sphere);
     g->set_sharedMaterial(GoldMaterial());
     g->instanceColor = Color(1, 0.9f, 0.4f, 0.35f);
-    glow->transform()->set_localScale(Vector3::one * 1.1f * size);
+    glow->transform()->set_localScale(Vector3::one * 1.5f * size);
     glow->SetActive(false);
     return glow;
   };

@@ -33,9 +33,11 @@ Image* MakeImage(const std::string& name, Transform* parent, const Rect& r, Colo
   GameObject* go = MakeWidget(name, parent, r);
   auto* img = go->AddComponent<Image>();
   img->color = color;
-  if (!sprite.empty()) {
+  // Every panel of the game is a rounded box with a soft shadow.
+  const std::string shape = sprite.empty() && color == palette::kPanel ? "panel" : sprite;
+  if (!shape.empty()) {
     auto s = std::make_shared<Sprite>();
-    s->name = sprite;
+    s->name = shape;
     img->sprite = s;
   }
   return img;
@@ -61,7 +63,9 @@ Text* Label(const std::string& name, Transform* parent, const Rect& r, const std
 
 Button* MakeButton(const std::string& name, Transform* parent, const Rect& r, Color color,
                    const std::string& sprite) {
-  Image* img = MakeImage(name, parent, r, color, sprite);
+  // A button without an icon is a rounded, raised key of its colour.
+  const bool plain = sprite.empty() && color.a > 0.0f;
+  Image* img = MakeImage(name, parent, r, color, plain ? "button" : sprite);
   auto* b = img->gameObject()->AddComponent<Button>();
   b->targetGraphic = img;
   return b;

@@ -57,6 +57,12 @@ void ParticleBurst::Emit(int n) {
   playing_ = true;
 }
 
+void ParticleBurst::Add(const Particle& particle) {
+  particles_.push_back(particle);
+  particles_.back().lifetime = Mathf::Max(1e-3f, particle.lifetime);
+  playing_ = true;
+}
+
 void ParticleBurst::Stop(bool clear) {
   playing_ = false;
   if (clear) Clear();
@@ -70,7 +76,7 @@ void ParticleBurst::Step(float dt) {
     p.velocity = (p.velocity + gravity * dt) * damping;
     p.position += p.velocity * dt;
     float life = Mathf::Clamp01(p.age / p.lifetime);
-    p.color = startColor;
+    if (!ownColors) p.color = startColor;
     p.color.a = startColor.a * (1.0f - life);
     p.size = Mathf::Lerp(startSize, endSize, life);
   }

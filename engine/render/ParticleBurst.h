@@ -47,11 +47,17 @@ class ParticleBurst : public Behaviour {
   bool playOnAwake = true;  // Play() whenever it is enabled
   BurstStopAction stopAction = BurstStopAction::None;
   bool ignoreTimeScale = false;
+  // Each particle keeps the colour it was added with (see Add); only its alpha fades
+  // from startColor's alpha. = false: every particle takes startColor.
+  bool ownColors = false;
 
   // Shows it (activating its object if needed), clears it and emits `count`.
   void Play();
   // Adds n particles to what is there and keeps playing.
   void Emit(int n);
+  // Adds one particle as given (an emitter with a pattern and random numbers of its own)
+  // and keeps playing.
+  void Add(const Particle& particle);
   // Stops playing; the particles in flight finish their lives unless clear.
   void Stop(bool clear = false);
   void Clear() { particles_.clear(); }

@@ -17,6 +17,8 @@ struct Settings {
   float fogDensity = 0.01f;
 };
 Settings gSettings;
+bool gRendering = false;
+bool gEffects = true;
 }  // namespace
 
 Color RenderSettings::ambientLight() {
@@ -76,6 +78,19 @@ float RenderSettings::FogFactor(float distance) {
 
 void RenderSettings::Reset() {
   gSettings = Settings{};
+}
+
+bool RenderSettings::rendering() {
+  return gRendering;
+}
+void RenderSettings::set_rendering(bool on) {
+  gRendering = on;
+}
+bool RenderSettings::effects() {
+  return gEffects;
+}
+void RenderSettings::set_effects(bool on) {
+  gEffects = on;
 }
 
 }  // namespace engine

@@ -32,8 +32,19 @@ class RenderSettings {
   // 0 whenever fog is off, so the backend can call it unconditionally.
   static float FogFactor(float distance);
 
-  // All settings back to their defaults (tests, a fresh scene).
+  // All settings above back to their defaults (tests, a fresh scene). The two below
+  // belong to the process, not the scene, and stay.
   static void Reset();
+
+  // Whether a backend draws frames (set while a GL renderer is initialised). Builders
+  // add what is only there for the eye (shores, buildings, wakes) when it is set, so
+  // headless runs never pay for it. = false
+  static bool rendering();
+  static void set_rendering(bool on);
+  // The player's effects switch: off, the scenery hides and the water drops its shore,
+  // foam and sheen, for the frame cost of a plain sea. = true
+  static bool effects();
+  static void set_effects(bool on);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "game/ui/SettingsPanel.h"
 
+#include "engine/render/RenderSettings.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UiTweens.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UIManager.h"
@@ -12,6 +14,7 @@ void SettingsPanel::OnInit() {
   Listen(gm->StatsLoaded, [this](const PlayerStats& s) { OnStatsLoaded(s); });
   audioButton->onClick.AddListener([this] { OnAudioButton(); });
   vibrationButton->onClick.AddListener([this] { OnVibrationButton(); });
+  if (effectsButton) effectsButton->onClick.AddListener([this] { OnEffectsButton(); });
   exitButton->onClick.AddListener([this] { OnExitButton(); });
   // The panel initialises after the record was announced at start-up.
   OnStatsLoaded(gm->Stats);
@@ -42,6 +45,24 @@ void SettingsPanel::KillTweens() {
 void SettingsPanel::OnStatsLoaded(const PlayerStats& stats) {
   SetAudioButton(stats.AudioMode == 1);
   SetVibrationButton(stats.VibrationMode == 1);
+  SetEffectsButton(LoadEffects());
+}
+
+bool SettingsPanel::LoadEffects() {
+  const bool on = engine::Prefs().GetInt(kEffectsKey, 1) != 0;
+  engine::RenderSettings::set_effects(on);
+  return on;
+}
+
+void SettingsPanel::SetEffectsButton(bool on) {
+  if (effectsButtonImage) effectsButtonImage->sprite = on ? effectsOnSprite : effectsOffSprite;
+}
+
+void SettingsPanel::OnEffectsButton() {
+  const bool on = !engine::RenderSettings::effects();
+  engine::Prefs().SetInt(kEffectsKey, on ? 1 : 0);
+  engine::RenderSettings::set_effects(on);
+  SetEffectsButton(on);
 }
 
 void SettingsPanel::SetAudioButton(bool on) {

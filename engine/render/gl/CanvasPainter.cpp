@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 namespace engine::gl {
@@ -180,9 +181,52 @@ void CanvasPainter::DrawImage(const Image& image, const Rect& rect, ImU32 color,
     }
     DrawIcon(list, named.value_or(Icon::Coin), wmin, wmax, color);
     if (partial) list.PopClipRect();
+  } else if (sprite && sprite->name == "shade") {
+    // Full colour at the top and bottom edges, clear through the middle.
+    const ImU32 clear = color & ~IM_COL32_A_MASK;
+    const float top = min.y + (max.y - min.y) * 0.38f, bottom = min.y + (max.y - min.y) * 0.62f;
+    list.AddRectFilledMultiColor(min, ImVec2(max.x, top), color, color, clear, clear);
+    list.AddRectFilledMultiColor(ImVec2(min.x, bottom), max, clear, clear, color, color);
+  } else if (sprite && (sprite->name == "panel" || sprite->name == "button")) {
+    // A held button sinks onto its shadow.
+    const auto* key = image.gameObject()->GetComponent<Selectable>();
+    const bool pressed = key && key->currentSelectionState() == Selectable::SelectionState::Pressed;
+    DrawRounded(list, min, max, color, sprite->name == "panel", pressed);
   } else {
     list.AddRectFilled(min, max, color);
   }
+}
+
+void CanvasPainter::DrawRounded(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, bool panel,
+                                bool pressed) {
+  if (pressed) {
+    const float sink = std::min(6.0f, (max.y - min.y) * 0.08f);
+    min.y += sink;
+    max.y += sink;
+  }
+  const float w = max.x - min.x, h = max.y - min.y;
+  const float radius = std::min(panel ? 36.0f : 28.0f, 0.25f * std::min(w, h));
+  const float alpha = static_cast<float>((color >> IM_COL32_A_SHIFT) & 0xFF) / 255.0f;
+  // A soft shadow under it: rings of faint dark growing outwards, a little below.
+  const float drop = panel ? 10.0f : (pressed ? 1.0f : 6.0f);
+  for (int i = 0; i < 4; ++i) {
+    const float grow = 2.0f + 3.0f * i;
+    const auto a = static_cast<unsigned>(255.0f * alpha * (panel ? 0.09f : 0.07f));
+    list.AddRectFilled(ImVec2(min.x - grow, min.y - grow + drop),
+                       ImVec2(max.x + grow, max.y + grow + drop), IM_COL32(0, 0, 10, a),
+                       radius + grow);
+  }
+  list.AddRectFilled(min, max, color, radius);
+  // A darker lip along the bottom and a light sheen along the top give it some depth.
+  const float lip = std::min(panel ? 8.0f : 10.0f, h * 0.12f);
+  const ImU32 dark = MultiplyColor(color, IM_COL32(170, 170, 185, 255));
+  list.AddRectFilled(ImVec2(min.x, max.y - radius), max, dark, radius,
+                     ImDrawFlags_RoundCornersBottom);
+  list.AddRectFilled(min, ImVec2(max.x, max.y - lip), color, radius);
+  const auto sheen = static_cast<unsigned>(255.0f * alpha * 0.16f);
+  list.AddRectFilled(ImVec2(min.x + radius * 0.5f, min.y + lip * 0.6f),
+                     ImVec2(max.x - radius * 0.5f, min.y + std::min(h * 0.3f, radius + lip)),
+                     IM_COL32(255, 255, 255, sheen), radius * 0.6f);
 }
 
 void CanvasPainter::DrawText(const Text& text, const Rect& rect, ImU32 color, float pixelScale) {

@@ -52,6 +52,11 @@ class CanvasPainter {
                  int framebufferHeight);
   void DrawImage(const Image& image, const Rect& rect, ImU32 color, const Affine2& map);
   void DrawText(const Text& text, const Rect& rect, ImU32 color, float pixelScale);
+  // Images whose sprite is named "panel" or "button" (and has no texture): a rounded box
+  // with a soft drop shadow, a darker bottom lip and a light sheen on top. "shade": the
+  // colour over the top and bottom of the box, fading to clear across the middle.
+  // A pressed one sits lower, on a shorter shadow.
+  void DrawRounded(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, bool panel, bool pressed);
 
   UiDrawList& draw_;
   GlTextureCache& textures_;

@@ -9,6 +9,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/CanvasPainter.h"
 #include "engine/render/gl/LabelPainter.h"
@@ -60,10 +61,12 @@ bool GlRenderer::Init(const RendererSettings& settings, std::string& error) {
   }
   impl_->ui.emplace(impl_->imgui);
   impl_->ready = true;
+  RenderSettings::set_rendering(true);
   return true;
 }
 
 void GlRenderer::Shutdown() {
+  if (impl_->ready) RenderSettings::set_rendering(false);
   impl_->ready = false;
   impl_->ui.reset();
   impl_->scene.Release();

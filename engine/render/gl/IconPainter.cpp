@@ -57,6 +57,14 @@ void Speaker(const Pen& p) {
   p.Poly({{0.26f, 0.36f}, {0.52f, 0.14f}, {0.52f, 0.86f}, {0.26f, 0.64f}}, kWhite);
 }
 
+// A four-pointed star centred on (x, y) with arms r long.
+void Sparkle(const Pen& p, float x, float y, float r, ImU32 c) {
+  // Two crossed thin diamonds: each convex, together the star.
+  const float w = r * 0.3f;
+  p.Poly({{x, y - r}, {x + w, y}, {x, y + r}, {x - w, y}}, c);
+  p.Poly({{x - r, y}, {x, y - w}, {x + r, y}, {x, y + w}}, c);
+}
+
 // A hand with its index finger up; `press` lowers it a little, as on a screen.
 void PointingHand(const Pen& p, bool press) {
   const ImU32 skin = Rgb(255, 224, 189), line = Rgb(150, 110, 80);
@@ -93,6 +101,8 @@ std::optional<Icon> IconFromName(std::string_view name) {
       {"play", Icon::Play},
       {"sound_on", Icon::SoundOn},
       {"sound_off", Icon::SoundOff},
+      {"effects_on", Icon::EffectsOn},
+      {"effects_off", Icon::EffectsOff},
       {"vibration_on", Icon::VibrationOn},
       {"vibration_off", Icon::VibrationOff},
       {"circle", Icon::Circle},
@@ -188,6 +198,15 @@ void DrawIcon(ImDrawList& list, Icon icon, ImVec2 min, ImVec2 max, ImU32 tint) {
       Speaker(p);
       p.Line(0.64f, 0.36f, 0.92f, 0.64f, kWhite, 0.08f);
       p.Line(0.64f, 0.64f, 0.92f, 0.36f, kWhite, 0.08f);
+      break;
+    case Icon::EffectsOn:
+      Sparkle(p, 0.42f, 0.56f, 0.34f, kWhite);
+      Sparkle(p, 0.78f, 0.24f, 0.16f, kWhite);
+      Sparkle(p, 0.80f, 0.78f, 0.10f, kWhite);
+      break;
+    case Icon::EffectsOff:
+      Sparkle(p, 0.5f, 0.5f, 0.34f, Rgb(255, 255, 255, 150));
+      p.Line(0.16f, 0.16f, 0.84f, 0.84f, kWhite, 0.08f);
       break;
     case Icon::VibrationOn:
       Phone(p);

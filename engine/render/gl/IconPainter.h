@@ -22,6 +22,8 @@ enum class Icon {
   Play,
   SoundOn,
   SoundOff,
+  EffectsOn,   // sparkles
+  EffectsOff,  // one plain star, struck through
   VibrationOn,
   VibrationOff,
   Circle,     // a white disc with a rim, tinted by the image colour (the joystick)

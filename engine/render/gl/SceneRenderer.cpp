@@ -25,6 +25,7 @@ constexpr int kMaxPointLights = 4;
 constexpr float kOpaqueAlpha = 0.999f;
 constexpr Color kDefaultDirt{0.20f, 0.16f, 0.10f, 1.0f};
 constexpr float kDefaultWave = 0.08f;
+constexpr Color kDefaultFoam{1.0f, 1.0f, 1.0f, 0.9f};
 
 const Material& DefaultMaterial() {
   static const Material* material = new Material("Lit");
@@ -93,6 +94,7 @@ bool SceneRenderer::Init(std::string& error) {
     p->Use();
     glUniform1i(p->Uniform("uBaseMap"), 0);
     glUniform1i(p->Uniform("uMask"), 1);
+    glUniform1i(p->Uniform("uShore"), 2);
   }
   glUseProgram(0);
   return true;
@@ -165,6 +167,24 @@ void SceneRenderer::SetFrameUniforms(GlProgram& p, const Camera& camera) {
   SetColor3(p.Uniform("uFogColor"), RenderSettings::fogColor());
 }
 
+void SceneRenderer::SetShore(GlProgram& p, const Material& m) {
+  std::shared_ptr<Texture2D> shore = TextureOf(m, water::kShoreTex);
+  const Color rect = ColorOr(m, water::kShoreRect, Color(0, 0, 0, 0));
+  const bool on = RenderSettings::effects();
+  glUniform1i(p.Uniform("uEffects"), on ? 1 : 0);
+  glUniform1f(p.Uniform("uRipples"), FloatOr(m, water::kRipples, 0.0f));
+  glUniform1f(p.Uniform("uSheen"), FloatOr(m, water::kSheen, 0.0f));
+  const bool has = on && shore && rect.b != 0.0f && rect.a != 0.0f;
+  glUniform1i(p.Uniform("uHasShore"), has ? 1 : 0);
+  if (!has) return;
+  glUniform4f(p.Uniform("uShoreRect"), rect.r, rect.g, rect.b, rect.a);
+  SetColor4(p.Uniform("uShallowColor"), ColorOr(m, water::kShallowColor, Color(0, 0, 0, 0)));
+  SetColor4(p.Uniform("uFoamColor"), ColorOr(m, water::kFoamColor, kDefaultFoam));
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, textures_.Get(shore));
+  glActiveTexture(GL_TEXTURE0);
+}
+
 void SceneRenderer::SetMaterial(Kind kind, const Material& m, float time) {
   GlProgram& p = ProgramOf(kind);
   SetColor4(p.Uniform("uBaseColor"), ColorOr(m, "_BaseColor", Color::white));
@@ -173,6 +193,7 @@ void SceneRenderer::SetMaterial(Kind kind, const Material& m, float time) {
     glUniform1f(p.Uniform("uFade"), FloatOr(m, water::kFade, 1.0f));
     glUniform1f(p.Uniform("uWave"), FloatOr(m, water::kWaveStrength, kDefaultWave));
     glUniform1f(p.Uniform("uTime"), time);
+    SetShore(p, m);
     std::shared_ptr<Texture2D> mask = TextureOf(m, water::kMaskTex);
     glUniform1i(p.Uniform("uHasMask"), mask ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);

@@ -66,6 +66,7 @@ class SceneRenderer {
   GlProgram& ProgramOf(Kind kind) { return kind == Kind::Water ? water_ : lit_; }
   void SetFrameUniforms(GlProgram& program, const Camera& camera);
   void SetMaterial(Kind kind, const Material& material, float time);
+  void SetShore(GlProgram& program, const Material& material);
   void DrawBatches(const std::vector<Draw>& draws, bool blended, RenderStats& stats);
   void DrawParticles(const Camera& camera, RenderStats& stats);
 

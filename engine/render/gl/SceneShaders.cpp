@@ -113,20 +113,55 @@ uniform vec4 uMaskRect;
 uniform vec3 uMaskU;
 uniform vec3 uMaskV;
 uniform sampler2D uMask;
+// The effects: shallows, foam along the shore, ripples and the stain's oily sheen.
+uniform int uEffects;
+uniform float uRipples;
+uniform float uSheen;
+uniform int uHasShore;
+uniform vec4 uShoreRect;
+uniform vec4 uShallowColor;
+uniform vec4 uFoamColor;
+uniform sampler2D uShore;
 out vec4 fragColor;
 void main() {
   vec2 p = vWorldPos.xz;
   // Two crossing swells tilt the normal a little; uWave 0 gives a flat mirror.
-  vec3 n = normalize(normalize(vNormal) + uWave * vec3(
+  vec3 swell = vec3(
       0.6 * sin(p.x * 0.9 + uTime * 1.3) + 0.4 * sin((p.x + p.y) * 1.7 + uTime * 0.7),
       0.0,
-      0.6 * sin(p.y * 1.1 - uTime * 1.1) + 0.4 * sin((p.x - p.y) * 1.3 + uTime * 0.9)));
+      0.6 * sin(p.y * 1.1 - uTime * 1.1) + 0.4 * sin((p.x - p.y) * 1.3 + uTime * 0.9));
+  if (uEffects != 0)
+    swell += 0.45 * uRipples * vec3(sin(p.x * 3.1 + uTime * 2.3 + sin(p.y * 0.7)), 0.0,
+                         sin(p.y * 2.9 - uTime * 2.1 + sin(p.x * 0.5)));
+  vec3 n = normalize(normalize(vNormal) + uWave * swell);
   vec4 base = uBaseColor * vColor;
+
+  // How deep the water is here: 0 at the shore, 1 in open water.
+  float depth = 1.0;
+  if (uEffects != 0 && uHasShore != 0) {
+    vec2 su = (p - uShoreRect.xy) / uShoreRect.zw;
+    if (all(greaterThanEqual(su, vec2(0.0))) && all(lessThanEqual(su, vec2(1.0))))
+      depth = texture(uShore, su).r;
+    base.rgb = mix(uShallowColor.rgb, base.rgb,
+                   mix(1.0, smoothstep(0.0, 0.8, depth), uShallowColor.a));
+  }
   vec3 light = LightAt(n, vWorldPos);
   vec3 water = base.rgb * light;
   vec3 toEye = normalize(uCameraPos - vWorldPos);
   vec3 h = normalize(toEye - uLightDir);
-  water += uLightColor * pow(max(dot(n, h), 0.0), 60.0) * 0.35 * clamp(uWave * 4.0, 0.0, 1.0);
+  float glint = pow(max(dot(n, h), 0.0), 60.0);
+  water += uLightColor * glint * 0.35 * clamp(uWave * 4.0, 0.0, 1.0);
+
+  if (uEffects != 0 && uHasShore != 0) {
+    // A solid line where the water meets the land, and bands rolling in towards it.
+    float breakup = 0.65 + 0.35 * sin(p.x * 0.8 + p.y * 0.6 + uTime * 0.9) *
+                               sin(p.x * 0.37 - p.y * 0.53 - uTime * 0.6);
+    float edge = 1.0 - smoothstep(0.015, 0.05, depth);
+    float bands = smoothstep(0.55, 0.95, sin(depth * 70.0 + uTime * 1.8 + breakup * 2.0)) *
+                  (1.0 - smoothstep(0.04, 0.16, depth));
+    float foam = clamp(max(edge, bands * 0.75) * breakup * 1.3, 0.0, 1.0) * uFoamColor.a;
+    water = mix(water, uFoamColor.rgb * (0.55 + 0.45 * light), foam);
+  }
 
   float dirt = 0.0;
   if (uHasMask != 0) {
@@ -137,6 +172,16 @@ void main() {
       dirt = clamp(texture(uMask, uv).r * uFade, 0.0, 1.0) * uDirtColor.a;
   }
   vec3 stain = uDirtColor.rgb * light;
+  if (uEffects != 0 && uSheen > 0.0 && dirt > 0.0) {
+    // An oil film: glossy, with a rainbow sheen that drifts and slides with the swell.
+    float facing = max(dot(n, toEye), 0.0);
+    vec3 rainbow = 0.5 + 0.5 * cos(6.2832 * (vec3(0.0, 0.33, 0.67) + facing * 1.7 +
+                                            dot(n.xz, vec2(2.5, 1.5)) + p.x * 0.021 +
+                                            p.y * 0.017 + uTime * 0.04));
+    float streaks = 0.5 + 0.5 * sin(p.x * 0.45 + sin(p.y * 0.3 + uTime * 0.2) * 2.5);
+    stain += rainbow * (0.03 + 0.09 * streaks) * dirt * uSheen;
+    stain += uLightColor * pow(max(dot(n, h), 0.0), 24.0) * 0.45 * uSheen;
+  }
   vec3 c = mix(water, stain, dirt);
   c = mix(c, uFogColor, FogAmount(vWorldPos));
   fragColor = vec4(c, base.a);

@@ -25,6 +25,18 @@
 //   _MaskRect     (r, g, b, a) = (minX, minZ, sizeX, sizeZ)
 // so u = (x - minX) / sizeX and v = (z - minZ) / sizeZ. With neither, the mask follows
 // the mesh's own uv (the Plane primitive: u along its x, v along its z).
+//
+// Where the water meets land, drawn only while RenderSettings::effects() is on:
+//   _ShoreTex     texture its red channel is the depth: 0 at the shore (and on land),
+//                         1 in open water; clamp it. Foam lines the shallow edge.
+//   _ShoreRect    colour  (minX, minZ, sizeX, sizeZ): the world rectangle the shore
+//                         texture covers; outside it the water is open.
+//   _ShallowColor colour  the water's colour at the shore, blending to _BaseColor by
+//                         depth; its alpha scales the blend. = (0, 0, 0, 0): none
+//   _FoamColor    colour  the foam; alpha scales it. = (1, 1, 1, 0.9)
+//   _Ripples      float   finer, faster ripples over the swell, 0..1. = 0
+//   _Sheen        float   the stain as an oil film: glossy with a drifting rainbow
+//                         sheen, 0..1. = 0
 namespace engine::water {
 
 inline constexpr const char* kBaseColor = "_BaseColor";
@@ -39,5 +51,11 @@ inline constexpr const char* kMaskSizeZ = "_MaskSizeZ";
 inline constexpr const char* kMaskRect = "_MaskRect";
 inline constexpr const char* kMaskU = "_MaskU";
 inline constexpr const char* kMaskV = "_MaskV";
+inline constexpr const char* kShoreTex = "_ShoreTex";
+inline constexpr const char* kShoreRect = "_ShoreRect";
+inline constexpr const char* kShallowColor = "_ShallowColor";
+inline constexpr const char* kFoamColor = "_FoamColor";
+inline constexpr const char* kRipples = "_Ripples";
+inline constexpr const char* kSheen = "_Sheen";
 
 }  // namespace engine::water

@@ -1,6 +1,8 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/economy/UIMoneySpawner.h"
@@ -138,6 +140,16 @@ TEST_F(ScreensTest, TheSettingsTogglesFlipTheModesAndTheirPictures) {
   panel->vibrationButton->onClick.Invoke();
   EXPECT_EQ(gm_->VibrationMode, 0);
   EXPECT_EQ(panel->vibrationButtonImage->sprite->name, "vibration_off");
+  // The effects switch lives in the player prefs and drives the renderer's flag.
+  EXPECT_TRUE(engine::RenderSettings::effects());
+  EXPECT_EQ(panel->effectsButtonImage->sprite->name, "effects_on");
+  panel->effectsButton->onClick.Invoke();
+  EXPECT_FALSE(engine::RenderSettings::effects());
+  EXPECT_EQ(engine::Prefs().GetInt(SettingsPanel::kEffectsKey, 1), 0);
+  EXPECT_EQ(panel->effectsButtonImage->sprite->name, "effects_off");
+  EXPECT_FALSE(SettingsPanel::LoadEffects());
+  panel->effectsButton->onClick.Invoke();
+  EXPECT_TRUE(engine::RenderSettings::effects());
   panel->exitButton->onClick.Invoke();
   EXPECT_TRUE(panel->IsActive());  // fading out
   RunFrames(40);
