@@ -31,15 +31,15 @@ using namespace engine;
 using namespace palette;
 
 namespace {
-constexpr float kWheelSpotRadius = 2.5f;       // units of the spot's trigger
-constexpr float kChestRadius = 2.5f;           // units of a chest's trigger
-constexpr int kCashChestArea = 2;              // area index of the cash chest
-constexpr int kCoinChestArea = 3;              // area index of the coin chest
-constexpr int kCashChestAmount = 30;           // bundles
-constexpr int kCoinChestAmount = 10;           // coins
-constexpr float kPopupScale = 0.012f;          // world units per canvas unit
-constexpr float kPopupHeight = 4.5f;           // units above the chest
-const Vector3 kChestOffset{6.0f, 0.0f, 6.0f};  // from the area's centre, clear of its bin
+constexpr float kWheelSpotRadius = 2.5f;  // units of the spot's trigger
+constexpr float kChestRadius = 2.5f;      // units of a chest's trigger
+constexpr int kCashChestArea = 2;         // area index of the cash chest
+constexpr int kCoinChestArea = 3;         // area index of the coin chest
+constexpr int kCashChestAmount = 30;      // bundles
+constexpr int kCoinChestAmount = 10;      // coins
+constexpr float kPopupScale = 0.012f;     // world units per canvas unit
+constexpr float kPopupHeight = 4.5f;      // units above the chest
+constexpr float kChestClear = 7.5f;       // units from any bin, pay zone or spot
 
 // A ring on the water and a small wheel of eight coloured spokes on a post.
 void BuildWheelSpot(Transform* area, Vector3 world) {
@@ -263,6 +263,29 @@ namespace {
 std::size_t ChestArea(const game::LevelLayout& layout, int k) {
   return std::min(static_cast<std::size_t>(k), layout.areas.size() - 1);
 }
+
+// A chest floats 6 units across a diagonal from its area's centre (where the boat may
+// start), on the first diagonal clear of every bin, pay zone and spot of the level.
+Vector3 ChestPlace(const game::LevelLayout& layout, std::size_t area) {
+  const Vector3 centre = layout.areas[area].center;
+  const Vector3 diagonals[] = {{6, 0, 6}, {-6, 0, 6}, {6, 0, -6}, {-6, 0, -6}};
+  for (const Vector3& d : diagonals) {
+    const Vector3 at = centre + d;
+    bool clear = true;
+    auto keep = [&](Vector3 other) {
+      Vector3 v = other - at;
+      v.y = 0;
+      if (v.magnitude() < kChestClear) clear = false;
+    };
+    for (const game::AreaLayout& a : layout.areas) {
+      keep(a.bin);
+      if (a.payZone) keep(*a.payZone);
+    }
+    for (const auto& [name, spot] : layout.spots) keep(spot);
+    if (clear) return at;
+  }
+  return centre + diagonals[0];
+}
 }  // namespace
 
 void BuildPrizes(const game::LevelLayout& layout, Transform* content,
@@ -274,8 +297,7 @@ void BuildPrizes(const game::LevelLayout& layout, Transform* content,
   auto chestIn = [&](int k, bool coins, int amount) {
     const std::size_t area = ChestArea(layout, k);
     if (area >= areaObjects.size()) return;
-    BuildChest(areaObjects[area]->transform(), layout.areas[area].center + kChestOffset, coins,
-               amount);
+    BuildChest(areaObjects[area]->transform(), ChestPlace(layout, area), coins, amount);
   };
   chestIn(kCashChestArea, false, kCashChestAmount);
   chestIn(kCoinChestArea, true, kCoinChestAmount);
@@ -285,7 +307,7 @@ std::vector<Vector3> ChestPlaces(const game::LevelLayout& layout) {
   std::vector<Vector3> places;
   if (layout.tutorial || layout.areas.empty()) return places;
   for (int k : {kCashChestArea, kCoinChestArea})
-    places.push_back(layout.areas[ChestArea(layout, k)].center + kChestOffset);
+    places.push_back(ChestPlace(layout, ChestArea(layout, k)));
   return places;
 }
 

@@ -1,7 +1,9 @@
 #include "GameFixture.h"
 #include "content/Levels.h"
+#include "content/Prizes.h"
 #include "engine/core/Find.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/core/LevelLayout.h"
 #include "game/map/AreaController.h"
 #include "game/map/AreaUnlocker.h"
 
@@ -61,6 +63,33 @@ TEST_F(LevelLayoutTest, EveryPayZoneLiesOutsideTheBarrierRings) {
       EXPECT_GT(cam->followOffset.y, 20.0f) << cam->gameObject()->name();
     }
     Object::DestroyImmediate(level);
+  }
+}
+
+// Every place the boat stops at does one thing: no spot, chest, bin, pay zone or
+// starting point lies within reach of another's trigger (the widest are 4 x 4), so
+// standing on one never opens a second panel or pays where it should not.
+TEST_F(LevelLayoutTest, EveryStoppingPlaceKeepsClearOfTheOthers) {
+  constexpr float kClear = 7.5f;  // units between any two
+  for (int mapId = -1; mapId < 4; ++mapId) {
+    const LevelLayout* layout = MapLayout(mapId);
+    ASSERT_NE(layout, nullptr) << mapId;
+    std::vector<std::pair<std::string, Vector3>> places;
+    places.emplace_back("start", layout->boatStart);
+    for (std::size_t k = 0; k < layout->areas.size(); ++k) {
+      places.emplace_back("bin" + std::to_string(k), layout->areas[k].bin);
+      if (layout->areas[k].payZone)
+        places.emplace_back("pay" + std::to_string(k), *layout->areas[k].payZone);
+    }
+    for (const auto& [name, at] : layout->spots) places.emplace_back(name, at);
+    for (const Vector3& at : content::ChestPlaces(*layout)) places.emplace_back("chest", at);
+    for (std::size_t i = 0; i < places.size(); ++i)
+      for (std::size_t j = i + 1; j < places.size(); ++j) {
+        Vector3 d = places[i].second - places[j].second;
+        d.y = 0;
+        EXPECT_GE(d.magnitude(), kClear)
+            << layout->name << ": " << places[i].first << " and " << places[j].first;
+      }
   }
 }
 
