@@ -126,7 +126,9 @@ struct Kind {
 
 // Only the kinds whose scene this build registers get a zone.
 const Kind* KindOf(int miniGameID) {
+  static const Kind kGarbage{"GARBAGE FILL", Color(0.3f, 0.75f, 0.45f, 1), GarbageFillIcon};
   static const Kind kClaw{"CLAW MACHINE", Color(0.95f, 0.35f, 0.55f, 1), ClawIcon};
+  if (miniGameID == 1) return &kGarbage;
   return miniGameID == 3 ? &kClaw : nullptr;
 }
 
@@ -185,6 +187,9 @@ void BuildMiniGameZones(const game::LevelLayout& layout,
 }
 
 void RegisterMiniGameScenes() {
+  const int garbage = game::MinigameManager::kFirstScene + 1;
+  SceneManager::Register(garbage, game::AnalyticsManager::MiniGameName(garbage),
+                         BuildGarbageFillScene);
   const int claw = game::MinigameManager::kFirstScene + 3;
   SceneManager::Register(claw, game::AnalyticsManager::MiniGameName(claw), BuildClawMachineScene);
 }

@@ -19,8 +19,13 @@ void BuildMiniGames(engine::Transform* hud);
 void BuildMiniGameZones(const game::LevelLayout& layout,
                         const std::vector<engine::GameObject*>& areaObjects);
 
-// Registers the mini-game scenes this build has (the claw machine at index 6).
+// Registers the mini-game scenes this build has (the garbage fill at index 4, the claw
+// machine at 6).
 void RegisterMiniGameScenes();
+
+// The garbage fill's scene and the icon over its entry zone (content/GarbageFillScene.cpp).
+void BuildGarbageFillScene(engine::Scene& scene);
+void GarbageFillIcon(engine::Transform* zone);
 
 // The claw machine's scene (content/ClawMachineScene.cpp).
 void BuildClawMachineScene(engine::Scene& scene);

@@ -40,8 +40,12 @@ TEST_F(ScenarioTest, TheClawMachineIsPlayedFromTheSeaAndTheSeaComesBackAsItWas) 
   }
   ASSERT_EQ(dumps.size(), 5u);
   const json& before = dumps[0];
-  EXPECT_TRUE(before["minigame"]["zones"][0]["popup"].get<bool>());
-  EXPECT_TRUE(before["minigame"]["zones"][0]["coinButtonInteractable"].get<bool>());
+  json claw;
+  for (const json& z : before["minigame"]["zones"])
+    if (z["miniGameID"] == 3) claw = z;
+  ASSERT_FALSE(claw.is_null());
+  EXPECT_TRUE(claw["popup"].get<bool>());
+  EXPECT_TRUE(claw["coinButtonInteractable"].get<bool>());
   const json& inGame = dumps[1]["minigame"];
   EXPECT_TRUE(inGame["running"].get<bool>());
   EXPECT_EQ(inGame["sceneIndex"], 6);

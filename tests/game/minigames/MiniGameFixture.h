@@ -39,6 +39,13 @@ struct MiniGameTest : UiTest {
       if (z->miniGameID == 3) return z;
     return nullptr;
   }
+  // The kinds whose scene this build has: each gets one zone on map 0.
+  static std::size_t RegisteredKinds() {
+    std::size_t n = 0;
+    for (int id = 0; id < 4; ++id)
+      n += engine::SceneManager::IsRegistered(id + MinigameManager::kFirstScene);
+    return n;
+  }
   PlayerShip* Ship() const { return engine::FindObjectOfType<PlayerShip>(true); }
   engine::Collider* BoatZone() const {
     for (engine::Collider* c : Ship()->GetComponentsInChildren<engine::Collider>(true))

@@ -8,8 +8,8 @@ TEST_F(MiniGameTest, MapsHaveTheClawMachineZoneAndTheTutorialNone) {
   ASSERT_NE(Zone(), nullptr);
   EXPECT_EQ(Zone()->SceneIndex(), kClaw);
   EXPECT_EQ(Zone()->minigameCost, 10);
-  // The other kinds' scenes are not in this build, so neither are their zones.
-  EXPECT_EQ(engine::FindObjectsOfType<MiniGames>(true).size(), 1u);
+  // A kind whose scene is not in this build has no zone.
+  EXPECT_EQ(engine::FindObjectsOfType<MiniGames>(true).size(), RegisteredKinds());
   LevelManager::Instance()->SetCurrentLevel(-1, true);
   RunFrames(2);
   EXPECT_TRUE(engine::FindObjectsOfType<MiniGames>(true).empty());
@@ -22,7 +22,7 @@ TEST_F(MiniGameTest, TheRemoteSwitchHidesTheZonesOnTheNextLevelBuild) {
   LevelManager::Instance()->SetCurrentLevel(0, true);
   RunFrames(2);
   EXPECT_TRUE(engine::FindObjectsOfType<MiniGames>().empty());
-  EXPECT_EQ(engine::FindObjectsOfType<MiniGames>(true).size(), 1u);
+  EXPECT_EQ(engine::FindObjectsOfType<MiniGames>(true).size(), RegisteredKinds());
 }
 
 TEST_F(MiniGameTest, WithoutEnoughCoinsTheCoinButtonIsOffAndTheVideoStillEntersForFree) {
