@@ -19,6 +19,7 @@
 #include "game/map/Animals.h"
 #include "game/map/Collectible.h"
 #include "game/map/Progress.h"
+#include "game/minigames/GarbageTruck.h"
 #include "game/minigames/MinigameManager.h"
 #include "game/util/Popup.h"
 
@@ -39,6 +40,7 @@ bool QuestInfo::Counted(Type t) {
     case Type::EarnCoin:
     case Type::Travel:
     case Type::SpotAnimal:
+    case Type::FillTrucks:
       return true;
     default:
       return false;
@@ -133,6 +135,9 @@ void QuestInfo::Subscribe(Type t) {
       break;
     case Type::SpotAnimal:
       subscription_ = Critter::OnSeenAnimal.Connect([this] { Add(1); });
+      break;
+    case Type::FillTrucks:
+      subscription_ = GarbageTruck::OnTruckFill.Connect([this] { Add(1); });
       break;
     default:
       // Counted() is false for these: nothing in the game raises their event yet.
