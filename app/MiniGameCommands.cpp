@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/GarbageFillCommands.h"
 #include "app/Session.h"
 #include "engine/core/Find.h"
 #include "engine/ui/Button.h"
@@ -100,6 +101,7 @@ json Running(const game::MinigameManager& m) {
       claw["ducksLeft"] = ducks->duckCount;
     d["claw"] = claw;
   }
+  if (json fill = GarbageFillState(g); !fill.is_null()) d["garbageFill"] = fill;
   (void)m;
   return d;
 }

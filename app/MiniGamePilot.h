@@ -16,7 +16,9 @@ struct Stick;
 // zone and presses the coin (or video) button. In the claw machine it taps to start,
 // holds the finger down while the claw is over one of the two richest boxes and lets
 // go once the duck falls; at the end panel it claims the multiplier by video when
-// videos finish and the arrow is over the middle, else waits for "No, thanks". Only
+// videos finish and the arrow is over the middle, else waits for "No, thanks". In the
+// garbage fill it holds the finger while a truck loads and lets go well before the
+// burst (PlayGarbageFill). Only
 // through the input path (taps and holds), as a player would.
 class MiniGamePilot {
  public:
