@@ -387,9 +387,9 @@ game::GarbageTruck* BuildTruck(Transform* box, Transform* places) {
   puff->maxSpeed = 8.0f;
   puff->minLifetime = 0.6f;
   puff->maxLifetime = 1.3f;
-  puff->startSize = 0.45f;
+  puff->startSize = 0.6f;
   puff->endSize = 0.1f;
-  puff->startColor = Color(0.55f, 0.4f, 0.25f, 1);
+  puff->startColor = Color(0.45f, 0.32f, 0.2f, 1);
   puff->drag = 1.5f;
   puff->spreadAngle = 80.0f;
   boom->SetActive(false);
