@@ -8,6 +8,7 @@
 #include "game/minigames/GarbageBox.h"
 #include "game/minigames/GarbageTruck.h"
 #include "game/minigames/GarbeFillMiniGame.h"
+#include "game/minigames/MinigameManager.h"
 
 namespace app {
 
@@ -48,7 +49,12 @@ json GarbageFillState(const game::MiniGame* g) {
 }
 
 void CheckGarbageFill(std::vector<std::string>& out) {
-  const auto* fill = engine::FindObjectOfType<game::GarbeFillMiniGame>();
+  const game::MinigameManager* m = game::MinigameManager::Registered();
+  if (!m || m->_currentIndex != game::MinigameManager::kFirstScene + 1) return;
+  // Looked up once per game, not walked for every frame.
+  static engine::Ref<game::GarbeFillMiniGame> cached;
+  if (!cached.get()) cached = engine::FindObjectOfType<game::GarbeFillMiniGame>();
+  const game::GarbeFillMiniGame* fill = cached.get();
   const game::GarbageBox* box = fill ? fill->_garbageBox.get() : nullptr;
   const game::GarbageTruck* truck = box ? box->garbageTruck.get() : nullptr;
   if (!truck) return;
