@@ -324,6 +324,11 @@ bool Autopilot::ClaimQuests() {
   if (now < nextQuestLook_) return false;
   nextQuestLook_ = now + kQuestLookEvery;
   if (!claimable() || !panel->DailyQuestButton) return false;
+  // An upgrade panel open on its spot lies over the quest panel's close button: the
+  // quests wait until the boat has left the spot.
+  if (game::UpgradeManager* um = game::UpgradeManager::Registered())
+    for (const engine::Ref<GameObject>& p : {um->pickerUI, um->speedUI})
+      if (p && p->activeInHierarchy()) return false;
   return Tap(panel->DailyQuestButton->gameObject());
 }
 
