@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "app/GarbageFillCommands.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -679,6 +680,7 @@ void InvariantChecker::CheckMiniGame(std::vector<std::string>& out) {
   for (std::string& m : mainReturn_) out.push_back(std::move(m));
   mainReturn_.clear();
   game::MinigameManager* m = game::MinigameManager::Registered();
+  if (m && m->miniGameLoaded()) CheckGarbageFill(out);
   if (!m || !m->mainSwitchedOff()) return;
   if (engine::Scene* main = m->mainScene())
     for (const engine::GameObject* root : main->GetRootGameObjects())

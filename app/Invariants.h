@@ -79,7 +79,10 @@ namespace app {
 //    comes back they are the same (compared as it is switched on, before anything of
 //    it ticks). The pool and piece counts are not taken while it is off (the pieces
 //    are out, switched off with their areas). The shredder's own bookkeeping: see
-//    ShredderWatch.
+//    ShredderWatch. In the garbage fill the truck holds exactly the pieces it is to
+//    pay for, as many as are out of the heap, its load shows 3.6 per piece, every
+//    other exit piece waits where it started, and a truck under the pipe can be sent
+//    exactly from its 14th piece on (CheckGarbageFill).
 //  - Save file: after every write, and every kSaveCheckFrames frames once a file is
 //    expected, save.dat decodes to the last record written; a failed write is a
 //    violation too.

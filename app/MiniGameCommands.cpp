@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app/CrusherCommands.h"
+#include "app/GarbageFillCommands.h"
 #include "app/Session.h"
 #include "engine/core/Find.h"
 #include "engine/ui/Button.h"
@@ -130,6 +131,7 @@ json Running(const game::MinigameManager& m) {
     d["shredder"] = hand;
   }
   if (json crusher = CrusherState(*g); !crusher.is_null()) d["crusher"] = std::move(crusher);
+  if (json fill = GarbageFillState(g); !fill.is_null()) d["garbageFill"] = fill;
   (void)m;
   return d;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/CrusherCommands.h"
+#include "app/GarbageFillPilot.h"
 #include "app/Steering.h"
 #include "engine/core/Find.h"
 #include "engine/core/Screen.h"
@@ -90,6 +91,8 @@ game::MiniGames* MiniGamePilot::ZoneToVisit(game::PlayerShip* ship) const {
   game::TrashController* hold = um ? um->trashController.get() : nullptr;
   // Right after a sale: the hold empty, nothing being handed to the bin.
   if (!hold || hold->trashCounter > 0) return nullptr;
+  // Nor while a sale still pays out: the zone takes no entry until its cash is picked up.
+  if (game::MinigameManager::SaleUnderWay()) return nullptr;
   const Vector3 boat = ship->transform()->position();
   game::MiniGames* best = nullptr;
   float bestDistance = kReach;
@@ -107,6 +110,12 @@ game::MiniGames* MiniGamePilot::ZoneToVisit(game::PlayerShip* ship) const {
 bool MiniGamePilot::Trip(Stick& stick, game::PlayerShip* ship) {
   const double now = engine::Time::timeAsDouble();
   game::MiniGames* zone = zone_.get();
+  if (game::MinigameManager::SaleUnderWay() && !pressed_) {
+    // A sale began on the way: its pick-ups come first, the trip starts again after it.
+    stick.Release();
+    state_ = State::Sea;
+    return false;
+  }
   if (pressed_ || !zone || !ship || !zone->gameObject()->activeInHierarchy() ||
       now - since_ > kGiveUp) {
     // Given up, or pressed and still on the sea (a refused entry).
@@ -164,6 +173,7 @@ void MiniGamePilot::Play() {
       PlayCrusher(*wreck, fingerDown_);
       return;
     }
+    if (PlayGarbageFill(g, fingerDown_)) return;
     auto* machine = dynamic_cast<game::MiniGameMachine*>(g);
     game::GameMachineHand* hand = machine ? machine->_gameMachineHand.get() : nullptr;
     if (!hand) return;

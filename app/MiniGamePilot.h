@@ -18,9 +18,11 @@ struct Stick;
 // holds the finger down while the claw is over one of the two richest boxes and lets
 // go once the duck falls; in the shredder it pushes each object in up to its last
 // segment and lifts before the hand goes in; in the wreck crusher it holds the finger
-// down while scrap is under the press; at the end panel it claims the multiplier by
-// video when videos finish and the arrow is over the middle, else waits for "No,
-// thanks". Only through the input path (taps and holds), as a player would.
+// down while scrap is under the press; in the garbage fill it holds the finger while a
+// truck loads and lets go well before the burst (PlayGarbageFill); at the end panel it
+// claims the multiplier by video when videos finish and the arrow is over the middle,
+// else waits for "No, thanks". Only through the input path (taps and holds), as a
+// player would.
 class MiniGamePilot {
  public:
   static constexpr int kCoinsToPlay = 40;  // coins it holds before paying for a game

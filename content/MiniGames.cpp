@@ -141,9 +141,11 @@ struct Kind {
 // Only the kinds whose scene this build registers get a zone.
 const Kind* KindOf(int miniGameID) {
   static const Kind kCrusher{"WRECK CRUSHER", Color(0.98f, 0.78f, 0.12f, 1), CrusherIcon};
+  static const Kind kGarbage{"GARBAGE FILL", Color(0.3f, 0.75f, 0.45f, 1), GarbageFillIcon};
   static const Kind kShredder{"SHREDDER", Color(0.98f, 0.75f, 0.15f, 1), ShredderIcon};
   static const Kind kClaw{"CLAW MACHINE", Color(0.95f, 0.35f, 0.55f, 1), ClawIcon};
   if (miniGameID == 0) return &kCrusher;
+  if (miniGameID == 1) return &kGarbage;
   if (miniGameID == 2) return &kShredder;
   return miniGameID == 3 ? &kClaw : nullptr;
 }
@@ -206,6 +208,9 @@ void RegisterMiniGameScenes() {
   const int crusher = game::MinigameManager::kFirstScene + 0;
   SceneManager::Register(crusher, game::AnalyticsManager::MiniGameName(crusher),
                          BuildWreckCrusherScene);
+  const int garbage = game::MinigameManager::kFirstScene + 1;
+  SceneManager::Register(garbage, game::AnalyticsManager::MiniGameName(garbage),
+                         BuildGarbageFillScene);
   const int shredder = game::MinigameManager::kFirstScene + 2;
   SceneManager::Register(shredder, game::AnalyticsManager::MiniGameName(shredder),
                          BuildShredderScene);

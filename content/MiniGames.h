@@ -20,11 +20,15 @@ void BuildMiniGameZones(const game::LevelLayout& layout,
                         const std::vector<engine::GameObject*>& areaObjects);
 
 // Registers the mini-game scenes this build has (the wreck crusher at index 3, the
-// shredder at index 5, the claw machine at index 6).
+// garbage fill at 4, the shredder at 5, the claw machine at 6).
 void RegisterMiniGameScenes();
 
 // The wreck crusher's scene (content/WreckCrusherScene.cpp).
 void BuildWreckCrusherScene(engine::Scene& scene);
+
+// The garbage fill's scene and the icon over its entry zone (content/GarbageFillScene.cpp).
+void BuildGarbageFillScene(engine::Scene& scene);
+void GarbageFillIcon(engine::Transform* zone);
 
 // The shredder's scene (content/ShredderScene.cpp).
 void BuildShredderScene(engine::Scene& scene);

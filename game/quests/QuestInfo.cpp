@@ -19,6 +19,7 @@
 #include "game/map/Animals.h"
 #include "game/map/Collectible.h"
 #include "game/map/Progress.h"
+#include "game/minigames/GarbageTruck.h"
 #include "game/minigames/MinigameManager.h"
 #include "game/minigames/Shredder.h"
 #include "game/minigames/WreckMiniGame.h"
@@ -43,6 +44,7 @@ bool QuestInfo::Counted(Type t) {
     case Type::Travel:
     case Type::SpotAnimal:
     case Type::Crush:
+    case Type::FillTrucks:
       return true;
     default:
       return false;
@@ -143,6 +145,9 @@ void QuestInfo::Subscribe(Type t) {
       break;
     case Type::Crush:
       subscription_ = PaletteItem::OnCrush.Connect([this] { Add(1); });
+      break;
+    case Type::FillTrucks:
+      subscription_ = GarbageTruck::OnTruckFill.Connect([this] { Add(1); });
       break;
     default:
       // Counted() is false for these: nothing in the game raises their event yet.

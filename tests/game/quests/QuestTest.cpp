@@ -21,6 +21,7 @@
 #include "game/economy/UIMoneySpawner.h"
 #include "game/map/Animals.h"
 #include "game/map/Collectible.h"
+#include "game/minigames/GarbageTruck.h"
 #include "game/minigames/MinigameManager.h"
 #include "game/minigames/Shredder.h"
 #include "game/minigames/WreckMiniGame.h"
@@ -331,6 +332,15 @@ TEST_F(QuestTest, ACrushRowCountsEachCrushedItem) {
   PaletteItem::OnCrush.Invoke();
   EXPECT_EQ(Label(0), "1/2");
   PaletteItem::OnCrush.Invoke();
+  EXPECT_TRUE(Row(0).claimable());
+}
+
+TEST_F(QuestTest, AFillTrucksRowCountsEachTruckFilledHalfway) {
+  EXPECT_TRUE(QuestInfo::Counted(Type::FillTrucks));
+  Build({Def(Type::FillTrucks, 2)});
+  GarbageTruck::OnTruckFill.Invoke();
+  EXPECT_EQ(Label(0), "1/2");
+  GarbageTruck::OnTruckFill.Invoke();
   EXPECT_TRUE(Row(0).claimable());
 }
 
