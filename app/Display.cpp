@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/FrameBudget.h"
 #include "engine/sdk/Haptics.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -123,6 +124,8 @@ int RunWindowed(Session& session) {
   const auto& o = session.options();
   bool shot = o.screenshot.empty();
   int replayCode = 0;
+  // Turns the effects down when frames stay over the budget on this machine.
+  engine::FrameBudget budget;
   while (!window.quitRequested()) {
     float dt = window.BeginFrame();
     if (replay) {
@@ -140,6 +143,7 @@ int RunWindowed(Session& session) {
         continue;
       }
     }
+    const auto workStart = std::chrono::steady_clock::now();
     session.Frame(dt);
     if (!replay && engine::Input::GetKeyDown(engine::KeyCode::F10))
       engine::Debug::Log(session.ToggleRecordingFile());
@@ -148,6 +152,8 @@ int RunWindowed(Session& session) {
       if (!window.SaveScreenshot(o.screenshot, error)) std::cerr << "tidytides: " << error << "\n";
       shot = true;
     }
+    budget.AddFrame(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count());
     window.Present();
     if (session.quitRequested()) break;
     if (o.seconds && engine::Time::unscaledTimeAsDouble() >= *o.seconds) break;

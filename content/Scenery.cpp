@@ -41,8 +41,8 @@ class MapLook : public Behaviour {
 
   void OnEnable() override { Apply(); }
   void Update() override {
-    if (scenery && scenery->activeSelf() != RenderSettings::effects())
-      scenery->SetActive(RenderSettings::effects());
+    if (scenery && scenery->activeSelf() != RenderSettings::effectsShown())
+      scenery->SetActive(RenderSettings::effectsShown());
   }
 
  private:
@@ -230,7 +230,7 @@ void BuildScenery(const game::LevelLayout& layout, GameObject* levelRoot, Transf
   auto* looks = levelRoot->AddComponent<MapLook>();
   looks->look = look;
   looks->scenery = root;
-  root->SetActive(RenderSettings::effects());
+  root->SetActive(RenderSettings::effectsShown());
 }
 
 }  // namespace content

@@ -57,7 +57,7 @@ class SeaEffects : public Behaviour {
   }
 
   void LateUpdate() override {
-    const bool on = RenderSettings::effects();
+    const bool on = RenderSettings::effectsShown();
     if (shown && shown->activeSelf() != on) shown->SetActive(on);
     if (!on || !boat) return;
     const Vector3 at = boat->position();
@@ -105,7 +105,7 @@ class SeaEffects : public Behaviour {
   }
   void Spray(ParticleBurst* burst, Vector3 at, int n, float spread, float vmin, float vmax,
              float life, bool colours = false) {
-    if (!burst || !RenderSettings::effects()) return;
+    if (!burst || !RenderSettings::effectsShown()) return;
     for (int i = 0; i < n; ++i) {
       ParticleBurst::Particle p;
       p.position = at;
@@ -170,7 +170,7 @@ void BuildSeaEffects(GameObject* levelRoot, Transform* content, Transform* boat)
       Burst("Sparkle", t, Color(1.0f, 0.92f, 0.45f, 1.0f), 0.6f, 0.05f, {0, -2.0f, 0}, 1.0f);
   fx->confetti = Burst("Confetti", t, Color(1, 1, 1, 1), 0.45f, 0.3f, {0, -6.0f, 0}, 1.2f);
   fx->confetti->ownColors = true;
-  shown->SetActive(RenderSettings::effects());
+  shown->SetActive(RenderSettings::effectsShown());
 }
 
 }  // namespace content

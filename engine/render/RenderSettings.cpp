@@ -19,6 +19,7 @@ struct Settings {
 Settings gSettings;
 bool gRendering = false;
 bool gEffects = true;
+bool gReduced = false;
 }  // namespace
 
 Color RenderSettings::ambientLight() {
@@ -91,6 +92,16 @@ bool RenderSettings::effects() {
 }
 void RenderSettings::set_effects(bool on) {
   gEffects = on;
+  gReduced = false;
+}
+bool RenderSettings::reduced() {
+  return gReduced;
+}
+void RenderSettings::set_reduced(bool on) {
+  gReduced = on;
+}
+bool RenderSettings::effectsShown() {
+  return gEffects && !gReduced;
 }
 
 }  // namespace engine

@@ -44,7 +44,14 @@ class RenderSettings {
   // The player's effects switch: off, the scenery hides and the water drops its shore,
   // foam and sheen, for the frame cost of a plain sea. = true
   static bool effects();
+  // Setting the switch also ends a reduction (the player's choice is asked anew).
   static void set_effects(bool on);
+  // The frame budget's reduction: set when frames stay too slow to make with the
+  // effects (FrameBudget), it hides them as the switch does. = false
+  static bool reduced();
+  static void set_reduced(bool on);
+  // Whether the effects are drawn: the switch on and no reduction.
+  static bool effectsShown();
 };
 
 }  // namespace engine

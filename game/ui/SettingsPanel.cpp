@@ -21,6 +21,8 @@ void SettingsPanel::OnInit() {
 }
 
 void SettingsPanel::OnActivate() {
+  // Effects the frame budget turned down show as off; a press turns them back on.
+  SetEffectsButton(engine::RenderSettings::effectsShown());
   canvasGroup->set_alpha(0.0f);
   KillTweens();
   canvasGroupFadeInTween = engine::DOFade(canvasGroup.get(), 1.0f, kFadeTime);
@@ -59,7 +61,7 @@ void SettingsPanel::SetEffectsButton(bool on) {
 }
 
 void SettingsPanel::OnEffectsButton() {
-  const bool on = !engine::RenderSettings::effects();
+  const bool on = !engine::RenderSettings::effectsShown();
   engine::Prefs().SetInt(kEffectsKey, on ? 1 : 0);
   engine::RenderSettings::set_effects(on);
   SetEffectsButton(on);

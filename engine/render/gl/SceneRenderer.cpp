@@ -170,7 +170,7 @@ void SceneRenderer::SetFrameUniforms(GlProgram& p, const Camera& camera) {
 void SceneRenderer::SetShore(GlProgram& p, const Material& m) {
   std::shared_ptr<Texture2D> shore = TextureOf(m, water::kShoreTex);
   const Color rect = ColorOr(m, water::kShoreRect, Color(0, 0, 0, 0));
-  const bool on = RenderSettings::effects();
+  const bool on = RenderSettings::effectsShown();
   glUniform1i(p.Uniform("uEffects"), on ? 1 : 0);
   glUniform1f(p.Uniform("uRipples"), FloatOr(m, water::kRipples, 0.0f));
   glUniform1f(p.Uniform("uSheen"), FloatOr(m, water::kSheen, 0.0f));

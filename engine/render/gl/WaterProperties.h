@@ -26,7 +26,7 @@
 // so u = (x - minX) / sizeX and v = (z - minZ) / sizeZ. With neither, the mask follows
 // the mesh's own uv (the Plane primitive: u along its x, v along its z).
 //
-// Where the water meets land, drawn only while RenderSettings::effects() is on:
+// Where the water meets land, drawn only while RenderSettings::effectsShown() is on:
 //   _ShoreTex     texture its red channel is the depth: 0 at the shore (and on land),
 //                         1 in open water; clamp it. Foam lines the shallow edge.
 //   _ShoreRect    colour  (minX, minZ, sizeX, sizeZ): the world rectangle the shore

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "RenderFixture.h"
+#include "engine/render/FrameBudget.h"
 #include "engine/render/Light.h"
 #include "engine/render/Render.h"
 #include "engine/render/RenderSettings.h"
@@ -35,6 +38,58 @@ TEST_F(RenderSettingsTest, ActiveLightsShineAlongTheirForwardAxis) {
   off->set_enabled(false);
   EXPECT_EQ(Light::activeLights(), std::vector<Light*>{light});
   EXPECT_TRUE(Near(light->direction(), Vector3::down));
+}
+
+// Blocks of frames over the budget turn the effects down until the player sets the
+// switch again; stalls, cheap blocks and switched-off effects never do.
+TEST_F(RenderSettingsTest, FramesOverTheBudgetReduceTheEffectsUntilTheSwitchIsSetAgain) {
+  constexpr double kSlow = FrameBudget::kBudget * 1.5;
+  constexpr double kFast = FrameBudget::kBudget * 0.9;
+  struct Case {
+    const char* what;
+    bool effects;
+    std::vector<double> frames;
+    bool reduced;
+  };
+  auto block = [](double work, int n = FrameBudget::kBlock) {
+    return std::vector<double>(static_cast<std::size_t>(n), work);
+  };
+  std::vector<double> stalled = block(kSlow, FrameBudget::kBlock - 1);
+  stalled.push_back(1.0);  // a load: the block starts again
+  const std::vector<double> slowAfterStall = [&] {
+    auto v = stalled;
+    for (double f : block(kSlow)) v.push_back(f);
+    return v;
+  }();
+  const Case cases[] = {
+      {"a slow block", true, block(kSlow), true},
+      {"a block within budget", true, block(kFast), false},
+      {"one frame short of a block", true, block(kSlow, FrameBudget::kBlock - 1), false},
+      {"a stall restarts the block", true, stalled, false},
+      {"a whole slow block after the stall", true, slowAfterStall, true},
+      {"effects already off", false, block(kSlow), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RenderSettings::set_effects(c.effects);
+    FrameBudget budget;
+    int reductions = 0;
+    for (double f : c.frames) reductions += budget.AddFrame(f);
+    EXPECT_EQ(RenderSettings::reduced(), c.reduced);
+    EXPECT_EQ(reductions, c.reduced ? 1 : 0);
+    EXPECT_EQ(RenderSettings::effectsShown(), c.effects && !c.reduced);
+  }
+  // Once reduced, further slow blocks change nothing; the player's switch brings the
+  // effects back.
+  RenderSettings::set_effects(true);
+  FrameBudget budget;
+  int reductions = 0;
+  for (int k = 0; k < 3; ++k)
+    for (double f : block(kSlow)) reductions += budget.AddFrame(f);
+  EXPECT_EQ(reductions, 1);
+  RenderSettings::set_effects(true);
+  EXPECT_FALSE(RenderSettings::reduced());
+  EXPECT_TRUE(RenderSettings::effectsShown());
 }
 
 }  // namespace

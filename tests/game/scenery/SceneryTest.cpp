@@ -205,6 +205,13 @@ TEST_F(SceneryTest, TheEffectsSwitchHidesTheSceneryAndHeadlessBuildsNone) {
   engine::RenderSettings::set_effects(true);
   RunFrames(1);
   EXPECT_GT(scenery(), 0);
+  // The frame budget's reduction hides it as the switch does.
+  engine::RenderSettings::set_reduced(true);
+  RunFrames(1);
+  EXPECT_EQ(scenery(), 0);
+  engine::RenderSettings::set_reduced(false);
+  RunFrames(1);
+  EXPECT_GT(scenery(), 0);
   // Without a renderer a level gets no scenery at all.
   shot.Close();
   ASSERT_FALSE(engine::RenderSettings::rendering());
