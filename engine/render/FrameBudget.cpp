@@ -1,5 +1,7 @@
 #include "engine/render/FrameBudget.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Debug.h"
@@ -8,13 +10,13 @@
 namespace engine {
 
 bool FrameBudget::AddFrame(double workSeconds) {
-  // Nothing to turn down, or not a frame of play: the block starts again.
-  if (!RenderSettings::effectsShown() || !(workSeconds >= 0.0) || workSeconds > kHitch) {
+  // Nothing to turn down: the block starts again.
+  if (!RenderSettings::effectsShown()) {
     sum_ = 0.0;
     frames_ = 0;
     return false;
   }
-  sum_ += workSeconds;
+  sum_ += std::clamp(std::isfinite(workSeconds) ? workSeconds : kHitch, 0.0, kHitch);
   if (++frames_ < kBlock) return false;
   const double mean = sum_ / frames_;
   sum_ = 0.0;

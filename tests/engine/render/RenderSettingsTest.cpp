@@ -41,7 +41,8 @@ TEST_F(RenderSettingsTest, ActiveLightsShineAlongTheirForwardAxis) {
 }
 
 // Blocks of frames over the budget turn the effects down until the player sets the
-// switch again; stalls, cheap blocks and switched-off effects never do.
+// switch again; a long load among cheap frames, cheap blocks and switched-off effects
+// never do.
 TEST_F(RenderSettingsTest, FramesOverTheBudgetReduceTheEffectsUntilTheSwitchIsSetAgain) {
   constexpr double kSlow = FrameBudget::kBudget * 1.5;
   constexpr double kFast = FrameBudget::kBudget * 0.9;
@@ -54,19 +55,17 @@ TEST_F(RenderSettingsTest, FramesOverTheBudgetReduceTheEffectsUntilTheSwitchIsSe
   auto block = [](double work, int n = FrameBudget::kBlock) {
     return std::vector<double>(static_cast<std::size_t>(n), work);
   };
-  std::vector<double> stalled = block(kSlow, FrameBudget::kBlock - 1);
-  stalled.push_back(1.0);  // a load: the block starts again
-  const std::vector<double> slowAfterStall = [&] {
-    auto v = stalled;
-    for (double f : block(kSlow)) v.push_back(f);
-    return v;
-  }();
+  // One long load among frames within budget counts as a quarter second only.
+  std::vector<double> loaded = block(kFast, FrameBudget::kBlock - 1);
+  loaded.push_back(5.0);
+  // Every frame a stall: far too slow for the effects.
+  const std::vector<double> crawling = block(1.0);
   const Case cases[] = {
       {"a slow block", true, block(kSlow), true},
       {"a block within budget", true, block(kFast), false},
       {"one frame short of a block", true, block(kSlow, FrameBudget::kBlock - 1), false},
-      {"a stall restarts the block", true, stalled, false},
-      {"a whole slow block after the stall", true, slowAfterStall, true},
+      {"one long load among fast frames", true, loaded, false},
+      {"every frame a stall", true, crawling, true},
       {"effects already off", false, block(kSlow), false},
   };
   for (const Case& c : cases) {
