@@ -115,7 +115,8 @@ MapManager* BuildMapScreen(Transform* hud) {
   Transform* b = box->transform();
   Label("Title", b, Rect::At({0.5f, 1}, {0, -80}, {700, 110}), "MAPS", 80);
   Button* close = MakeButton("CloseButton", b, Rect::At({1, 1}, {-60, -60}, {100, 100}), kRed);
-  Label("X", close->transform(), Rect::Stretch(), "X", 60);
+  MakeImage("X", close->transform(), Rect::At({0.5f, 0.5f}, {0, 0}, {60, 60}), kWhite, "close")
+      ->raycastTarget = false;
   close->onClick.AddListener([mm] { mm->ShowUI(false); });
 
   GameObject* scroll = MakeWidget("Scroll", b, Rect::At({0.5f, 0}, {0, 520}, {860, 900}));

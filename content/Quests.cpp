@@ -103,7 +103,8 @@ game::DailyQuestPanel* BuildQuestPanel(Transform* hud, game::UIMoneySpawner* spa
   for (int i = 0; i < kRows; ++i) panel->questInfos.push_back(BuildRow(t, i, spawner));
 
   Button* close = MakeButton("CloseButton", t, Rect::At({1, 1}, {-70, -70}, {100, 100}), kRed);
-  Label("Text", close->transform(), Rect::Stretch(), "X", 60);
+  MakeImage("X", close->transform(), Rect::At({0.5f, 0.5f}, {0, 0}, {60, 60}), kWhite, "close")
+      ->raycastTarget = false;
   close->onClick.AddListener([box] { box->gameObject()->SetActive(false); });
 
   panel->quests = game::DailyQuestPanel::Playable(game::QuestPool::Load());

@@ -102,7 +102,8 @@ SettingsPanel* BuildSettings(Transform* parent) {
       "EffectsButton", b, Rect::At({0.5f, 0.5f}, {230, -20}, {180, 180}), kWhite, "effects_on");
   panel->effectsButtonImage = panel->effectsButton->gameObject()->GetComponent<Image>();
   Button* exit = MakeButton("ExitButton", b, Rect::At({1, 1}, {-50, -50}, {90, 90}), kRed);
-  Label("X", exit->transform(), Rect::Stretch(), "X", 56);
+  MakeImage("X", exit->transform(), Rect::At({0.5f, 0.5f}, {0, 0}, {54, 54}), kWhite, "close")
+      ->raycastTarget = false;
   panel->exitButton = exit;
   return panel;
 }

@@ -137,7 +137,8 @@ game::TabbedShopPanel* BuildShop(Transform* canvas, game::MainMenuUI* menu) {
     panel->pageIndexIndicatorImages.push_back(dot);
   }
   Button* exit = MakeButton("ExitButton", b, Rect::At({1, 1}, {-60, -60}, {100, 100}), kRed);
-  Label("X", exit->transform(), Rect::Stretch(), "X", 60);
+  MakeImage("X", exit->transform(), Rect::At({0.5f, 0.5f}, {0, 0}, {60, 60}), kWhite, "close")
+      ->raycastTarget = false;
   panel->exitButton = exit;
 
   Button* open = MakeButton("ShopButton", menu->uiParent.get(),

@@ -111,6 +111,7 @@ std::optional<Icon> IconFromName(std::string_view name) {
       {"hand", Icon::Hand},
       {"hand_press", Icon::HandPress},
       {"drone", Icon::Drone},
+      {"close", Icon::Close},
   };
   for (const Named& n : kNames)
     if (name == n.name) return n.icon;
@@ -221,6 +222,12 @@ void DrawIcon(ImDrawList& list, Icon icon, ImVec2 min, ImVec2 max, ImU32 tint) {
     case Icon::VibrationOff:
       Phone(p);
       p.Line(0.16f, 0.16f, 0.84f, 0.84f, kWhite, 0.08f);
+      break;
+    case Icon::Close:
+      p.Line(0.22f, 0.22f, 0.78f, 0.78f, kWhite, 0.16f);
+      p.Line(0.78f, 0.22f, 0.22f, 0.78f, kWhite, 0.16f);
+      for (float x : {0.22f, 0.78f})
+        for (float y : {0.22f, 0.78f}) p.Circle(x, y, 0.08f, kWhite);
       break;
     case Icon::Check:
       p.Line(0.14f, 0.52f, 0.40f, 0.78f, kWhite, 0.14f);

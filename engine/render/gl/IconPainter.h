@@ -32,11 +32,12 @@ enum class Icon {
   Hand,       // a hand pointing up with its index finger
   HandPress,  // the same hand pressing, with a ripple at the fingertip
   Drone,      // a quadcopter seen from above, in white (tinted by the image colour)
+  Close,      // a white cross with round ends: closes a panel
 };
 
 // "cash", "coin", "diamond", "lock", "arrow", "gear", "map", "play", "sound_on",
 // "sound_off", "vibration_on", "vibration_off", "circle", "check", "scroll", "hand",
-// "hand_press", "drone"; empty for any other name.
+// "hand_press", "drone", "close"; empty for any other name.
 std::optional<Icon> IconFromName(std::string_view name);
 
 // Draws the icon centred in the largest square inside min..max (y down), with every

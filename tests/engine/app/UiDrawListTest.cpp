@@ -146,7 +146,7 @@ TEST_F(UiDrawListTest, EveryIconNameDrawsInsideItsSquare) {
   const char* names[] = {"cash",         "coin",          "diamond", "lock",     "arrow",
                          "gear",         "map",           "play",    "sound_on", "sound_off",
                          "vibration_on", "vibration_off", "check",   "scroll",   "hand",
-                         "hand_press",   "drone"};
+                         "hand_press",   "drone",         "close"};
   for (const char* name : names) {
     const std::optional<gl::Icon> icon = gl::IconFromName(name);
     ASSERT_TRUE(icon.has_value()) << name;
