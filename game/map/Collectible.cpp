@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/pool/Pool.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameData.h"
@@ -25,6 +26,7 @@ constexpr float kBobChance = 0.99f;    // a value above this bobs
 constexpr float kBobHeight = 0.15f;    // local height of the bob
 constexpr float kBobTime = 4.0f;       // seconds one way
 constexpr float kCollectTime = 0.25f;  // seconds into the hold
+constexpr float kSettleTime = 0.3f;    // seconds of the squash as it lands there
 }  // namespace
 
 void Collectible::Awake() {
@@ -100,7 +102,14 @@ void Collectible::CollectTrash(Transform* collectorCollider, const Vector3& loca
   if (engine::Collider* c = _cl.get()) c->set_enabled(false);
   if (engine::Collider* c = _cl1.get()) c->set_enabled(false);
   transform()->SetParent(collectorCollider);
-  engine::DOLocalMove(transform(), localTarget, kCollectTime);
+  engine::Tween flight = engine::DOLocalMove(transform(), localTarget, kCollectTime);
+  // Where the game is drawn, the piece settles on the stack with a small squash.
+  if (engine::RenderSettings::rendering() && engine::RenderSettings::effectsShown() &&
+      transform()->childCount() > 0)
+    flight.OnComplete([look = Ref<Transform>(transform()->GetChild(0))] {
+      if (Transform* t = look.get())
+        engine::DOPunchScale(t, Vector3(0.25f, -0.2f, 0.25f), kSettleTime, 6, 0.5f);
+    });
 }
 
 void Collectible::Trash() {

@@ -2,6 +2,7 @@
 #include "content/Templates.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/pool/Pool.h"
+#include "engine/render/RenderSettings.h"
 #include "game/boat/PlayerMovement.h"
 #include "game/boat/PlayerShip.h"
 #include "game/core/SaveLoadManager.h"
@@ -129,6 +130,26 @@ TEST_F(SeaTest, APieceRisesFromBelowAndCollectingItStopsItsPhysics) {
   RunFrames(20);
   EXPECT_EQ(t->parent(), holder->transform());
   EXPECT_NEAR(t->localPosition().y, 1.0f, 1e-3f);
+  // Headless, its look keeps its size: the landing squash is only drawn.
+  EXPECT_EQ(t->GetChild(0)->localScale(), Vector3::one);
+}
+
+TEST_F(SeaTest, WhereTheGameIsDrawnAPieceSquashesAsItLandsAndComesBackToSize) {
+  MapData::mapId = 0;
+  SpawnManager* s = MakeSpawner(2);
+  s->maxTrashOnThisArea = 5;
+  s->Spawn();
+  RunFrames(61);
+  Transform* t = s->transform()->GetChild(0);
+  Transform* look = t->GetChild(0);
+  engine::RenderSettings::set_rendering(true);
+  t->gameObject()->GetComponent<Collectible>()->CollectTrash(
+      GameObject::Create("Hold")->transform(), {0, 1, 0});
+  engine::RenderSettings::set_rendering(false);
+  RunFrames(18);  // the flight in, and a few frames of the squash
+  EXPECT_NE(look->localScale(), Vector3::one);
+  RunFrames(30);
+  EXPECT_LT((look->localScale() - Vector3::one).magnitude(), 1e-4f);
 }
 
 TEST(PlayerShipTable, StartPositionsByMapAndUnlockedAreas) {
