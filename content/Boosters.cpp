@@ -172,13 +172,7 @@ game::BoosterTimer* BuildTimer(const char* name, Transform* strip, float x, Colo
                                const char* caption, float seconds, game::Timer** out) {
   GameObject* root = MakeWidget(name, strip, Rect::At({0, 0.5f}, {x, 0}, {150, 150}));
   Transform* t = root->transform();
-  MakeImage("Back", t, Rect::Stretch(), Color(0, 0, 0, 0.45f), "circle")->raycastTarget = false;
-  Image* fill = MakeImage("Fill", t, Rect::Stretch(), Color::white, "circle");
-  fill->type = Image::Type::Filled;
-  fill->fillMethod = Image::FillMethod::Radial360;
-  fill->raycastTarget = false;
-  MakeImage("Icon", t, Rect::At({0.5f, 0.5f}, {0, 0}, {118, 118}), accent, "circle")
-      ->raycastTarget = false;
+  Image* fill = MakeDial(t, "Icon", 118, accent);
   Text* number = Label("Text", t, Rect::At({0.5f, 0.5f}, {0, 8}, {140, 80}), "0", 56);
   Label("Caption", t, Rect::At({0.5f, 0.5f}, {0, -36}, {140, 40}), caption, 26);
   game::Timer* timer = nullptr;

@@ -22,13 +22,7 @@ namespace {
 game::MiniGameTimer* BuildTimer(Transform* canvas, Color face, float seconds) {
   GameObject* root = MakeWidget("Timer", canvas, Rect::At({0, 1}, {130, -150}, {180, 180}));
   Transform* t = root->transform();
-  MakeImage("Back", t, Rect::Stretch(), Color(0, 0, 0, 0.45f), "circle")->raycastTarget = false;
-  Image* fill = MakeImage("Fill", t, Rect::Stretch(), Color::white, "circle");
-  fill->type = Image::Type::Filled;
-  fill->fillMethod = Image::FillMethod::Radial360;
-  fill->raycastTarget = false;
-  MakeImage("Face", t, Rect::At({0.5f, 0.5f}, {0, 0}, {142, 142}), face, "circle")->raycastTarget =
-      false;
+  Image* fill = MakeDial(t, "Face", 142, face);
   auto* timer = root->AddComponent<game::MiniGameTimer>();
   timer->timerText = Label("Text", t, Rect::At({0.5f, 0.5f}, {0, 0}, {170, 80}), "00:30", 44);
   timer->fillImage = fill;
