@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Layers.h"
+#include "content/Popups.h"
 #include "content/Shapes.h"
 #include "content/UiBuild.h"
 #include "engine/core/Debug.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr const char* kAsset = "Boosters";  // assets/resources/Boosters.json
 constexpr float kPickupRadius = 2.0f;       // units of the pick-up's trigger
 constexpr float kCanSize = 3.0f;            // units, the side of the sell can's trigger
-constexpr float kPopupScale = 0.012f;       // world units per canvas unit
 constexpr float kPopupHeight = 4.5f;        // units above the pick-up
 
 // What a designer tunes, with the defaults used when the file lacks a value.
@@ -121,40 +121,21 @@ Transform* BuildSellCan(Transform* pickup) {
   return can->transform();
 }
 
-Button* PopupButton(const char* name, Transform* panel, float x, Color c, const char* icon,
-                    const char* text) {
-  Button* b = MakeButton(name, panel, Rect::At({0.5f, 0}, {x, 90}, {200, 120}), c);
-  if (icon)
-    MakeImage("Icon", b->transform(), Rect::At({0, 0.5f}, {45, 0}, {60, 60}), kWhite, icon)
-        ->raycastTarget = false;
-  Label("Text", b->transform(), Rect::At({0.5f, 0.5f}, {icon ? 25.0f : 0.0f, 0}, {140, 100}), text,
-        48);
-  return b;
-}
-
 // The world-space offer: the countdown, then the free button or the coin and video
 // buttons.
 void BuildPopup(game::BoosterBase* b, const char* title, Color accent) {
-  GameObject* canvasGo = GameObject::CreateWith<RectTransform>("PopupCanvas", b->transform());
-  auto* canvas = canvasGo->AddComponent<Canvas>();
-  canvas->renderMode = RenderMode::WorldSpace;
-  auto* crt = static_cast<RectTransform*>(canvasGo->transform());
-  crt->set_sizeDelta({560, 360});
-  crt->set_localPosition({0, kPopupHeight, 0});
-  crt->set_localScale(Vector3::one * kPopupScale);
-
-  GameObject* panel = MakeWidget("Popup", crt, Rect::Stretch());
-  panel->AddComponent<CanvasGroup>();
-  panel->AddComponent<game::Popup>();
-  MakeImage("Background", panel->transform(), Rect::Stretch(), kPanel);
-  MakeImage("Accent", panel->transform(), Rect::At({0.5f, 1}, {0, -12}, {560, 24}), accent);
+  GameObject* panel = MakeWorldPopup(b->transform(), {560, 360}, kPopupHeight, accent);
   Label("Title", panel->transform(), Rect::At({0.5f, 1}, {0, -75}, {520, 80}), title, 52);
   b->_timerText =
       Label("Countdown", panel->transform(), Rect::At({0.5f, 1}, {0, -150}, {540, 70}), "", 40);
-  Button* free = PopupButton("FreeButton", panel->transform(), 0, kGreen, nullptr, "FREE");
+  // Narrower buttons than elsewhere: the free one shares the place of the other two.
+  constexpr float kWidth = 200, kTextWidth = 140;
+  Button* free = PopupButton("FreeButton", panel->transform(), 0, kGreen, nullptr, "FREE", 0,
+                             kWidth, kTextWidth);
   Button* coin = PopupButton("CoinButton", panel->transform(), -120, Color(0.95f, 0.7f, 0.2f, 1),
-                             "coin", "10");
-  Button* ad = PopupButton("AdButton", panel->transform(), 120, kViolet, "play", "AD");
+                             "coin", "10", 25, kWidth, kTextWidth);
+  Button* ad = PopupButton("AdButton", panel->transform(), 120, kViolet, "play", "AD", 25, kWidth,
+                           kTextWidth);
   game::BoosterBase* booster = b;
   free->onClick.AddListener([booster] { booster->ActivateBooster(false); });
   coin->onClick.AddListener([booster] { booster->ActivateBooster(false); });
@@ -191,13 +172,7 @@ game::BoosterTimer* BuildTimer(const char* name, Transform* strip, float x, Colo
                                const char* caption, float seconds, game::Timer** out) {
   GameObject* root = MakeWidget(name, strip, Rect::At({0, 0.5f}, {x, 0}, {150, 150}));
   Transform* t = root->transform();
-  MakeImage("Back", t, Rect::Stretch(), Color(0, 0, 0, 0.45f), "circle")->raycastTarget = false;
-  Image* fill = MakeImage("Fill", t, Rect::Stretch(), Color::white, "circle");
-  fill->type = Image::Type::Filled;
-  fill->fillMethod = Image::FillMethod::Radial360;
-  fill->raycastTarget = false;
-  MakeImage("Icon", t, Rect::At({0.5f, 0.5f}, {0, 0}, {118, 118}), accent, "circle")
-      ->raycastTarget = false;
+  Image* fill = MakeDial(t, "Icon", 118, accent);
   Text* number = Label("Text", t, Rect::At({0.5f, 0.5f}, {0, 8}, {140, 80}), "0", 56);
   Label("Caption", t, Rect::At({0.5f, 0.5f}, {0, -36}, {140, 40}), caption, 26);
   game::Timer* timer = nullptr;

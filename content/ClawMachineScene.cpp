@@ -6,20 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "content/MiniGameFrame.h"
 #include "content/MiniGames.h"
 #include "content/Shapes.h"
 #include "content/UiBuild.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/ui/EventSystem.h"
-#include "game/boosters/Timer.h"
-#include "game/economy/UIMoneySpawner.h"
-#include "game/minigames/AdMiniGame.h"
 #include "game/minigames/ClawMachine.h"
 #include "game/minigames/MiniGame.h"
 #include "game/minigames/MinigameManager.h"
@@ -42,20 +36,6 @@ constexpr float kClawHeight = 8.0f;  // units above the floor
 constexpr float kRailHalf = 5.0f;    // units the claw travels either side
 constexpr float kClawSpeed = 3.5f;   // units per second
 constexpr float kDuckRadius = 0.45f;
-
-// A solid slab: a box collider with the look of it.
-void Slab(const std::string& name, Transform* parent, Vector3 pos, Vector3 size,
-          const std::shared_ptr<Material>& m) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform()->set_localPosition(pos);
-  go->AddComponent<BoxCollider>()->set_size(size);
-  if (!m) return;
-  GameObject* look = GameObject::Create("Look", go->transform());
-  look->transform()->set_localScale(size);
-  auto* r = look->AddComponent<MeshRenderer>();
-  r->set_mesh(MeshKind::Box);
-  r->set_sharedMaterial(m);
-}
 
 Color BoxColour(int k) {
   static const Color kColours[kBoxes] = {Color(0.35f, 0.65f, 0.95f, 1), Color(0.3f, 0.8f, 0.45f, 1),
@@ -172,39 +152,6 @@ game::GameMachineHand* BuildClaw(Transform* machine) {
   return hand;
 }
 
-// The countdown in the top left, as the HUD's timers look.
-game::MiniGameTimer* BuildTimer(Transform* canvas) {
-  GameObject* root = MakeWidget("Timer", canvas, Rect::At({0, 1}, {130, -150}, {180, 180}));
-  Transform* t = root->transform();
-  MakeImage("Back", t, Rect::Stretch(), Color(0, 0, 0, 0.45f), "circle")->raycastTarget = false;
-  Image* fill = MakeImage("Fill", t, Rect::Stretch(), Color::white, "circle");
-  fill->type = Image::Type::Filled;
-  fill->fillMethod = Image::FillMethod::Radial360;
-  fill->raycastTarget = false;
-  MakeImage("Face", t, Rect::At({0.5f, 0.5f}, {0, 0}, {142, 142}), Color(0.85f, 0.2f, 0.45f, 1),
-            "circle")
-      ->raycastTarget = false;
-  auto* timer = root->AddComponent<game::MiniGameTimer>();
-  timer->timerText = Label("Text", t, Rect::At({0.5f, 0.5f}, {0, 0}, {170, 80}), "00:30", 44);
-  timer->fillImage = fill;
-  timer->givenTime = kPlayTime;
-  root->SetActive(false);
-  return timer;
-}
-
-game::MiniGameBalance* BuildBalance(Transform* canvas) {
-  GameObject* root = MakeWidget("Balance", canvas, Rect::At({0.5f, 1}, {0, -150}, {420, 120}));
-  MakeImage("Back", root->transform(), Rect::Stretch(), Color(0, 0, 0, 0.45f))->raycastTarget =
-      false;
-  MakeImage("Icon", root->transform(), Rect::At({0, 0.5f}, {65, 0}, {90, 90}), kWhite, "cash")
-      ->raycastTarget = false;
-  auto* balance = root->AddComponent<game::MiniGameBalance>();
-  balance->balance =
-      Label("Text", root->transform(), Rect::At({0.5f, 0.5f}, {45, 0}, {300, 100}), "0", 64);
-  root->SetActive(false);
-  return balance;
-}
-
 void BuildDuckCounter(Transform* canvas) {
   GameObject* root = MakeWidget("Ducks", canvas, Rect::At({0.5f, 1}, {0, -280}, {420, 100}));
   auto* counter = root->AddComponent<game::DuckUI>();
@@ -219,123 +166,11 @@ void BuildDuckCounter(Transform* canvas) {
         ->raycastTarget = false;
   }
 }
-
-game::MiniGameMenu* BuildMenu(Transform* canvas) {
-  GameObject* root = MakeWidget("Menu", canvas, Rect::Stretch());
-  auto* menu = root->AddComponent<game::MiniGameMenu>();
-  GameObject* hint = MakeWidget("TapToStart", root->transform(), Rect::Stretch());
-  Image* band = MakeImage("Band", hint->transform(), Rect::At({0.5f, 0}, {0, 330}, {1080, 220}),
-                          Color(0, 0, 0, 0.55f));
-  band->raycastTarget = false;
-  Label("Text", band->transform(), Rect::At({0.5f, 0.5f}, {0, 30}, {1000, 100}), "TAP TO START",
-        76);
-  Label("Sub", band->transform(), Rect::At({0.5f, 0.5f}, {0, -55}, {1000, 70}),
-        "hold to drop the ducks into the boxes", 40);
-  menu->tapToStart = hint;
-  return menu;
-}
-
-// The gauge: five zones along the arc, multipliers 2 to 5 towards the middle, and the
-// arrow over them.
-game::AdMiniGame* BuildGauge(Transform* panel) {
-  GameObject* root = MakeWidget("Multiplier", panel, Rect::At({0.5f, 0.5f}, {0, 20}, {640, 300}));
-  Transform* t = root->transform();
-  auto* gauge = root->AddComponent<game::AdMiniGame>();
-  gauge->center = {0, -150, 0};
-  // The zones lie along the arrow's own arc, a little inside it, coloured by the
-  // multiplier the claim reads at each place.
-  constexpr int kSegments = 9;
-  constexpr float kInside = 0.8f;  // of the arc's radius
-  const Vector3 c = gauge->center;
-  const Vector3 a(-game::AdMiniGame::kArcHalfWidth - c.x, game::AdMiniGame::kArcHeight - c.y, -c.z);
-  const Vector3 b(game::AdMiniGame::kArcHalfWidth - c.x, game::AdMiniGame::kArcHeight - c.y, -c.z);
-  for (int s = 0; s < kSegments; ++s) {
-    const float place = (static_cast<float>(s) + 0.5f) / kSegments;
-    const int m = game::AdMiniGame::ZoneMultiplier(place);
-    const Color colour = m == 5   ? Color(0.9f, 0.25f, 0.45f, 1)
-                         : m == 4 ? Color(0.98f, 0.5f, 0.2f, 1)
-                         : m == 3 ? Color(0.98f, 0.75f, 0.2f, 1)
-                                  : Color(0.3f, 0.8f, 0.45f, 1);
-    const Vector3 p = Vector3::Slerp(a, b, place) * kInside + c;
-    Image* seg = MakeImage("Zone" + std::to_string(s), t,
-                           Rect::At({0.5f, 0.5f}, {p.x, p.y}, {64, 64}), colour, "circle");
-    seg->raycastTarget = false;
-    Label("X", seg->transform(), Rect::Stretch(), "x" + std::to_string(m), 26);
-  }
-  // The arrow turns about its own centre; its picture points down at the zones.
-  GameObject* arrow = MakeWidget("Arrow", t, Rect::At({0.5f, 0.5f}, {0, 0}, {90, 90}));
-  Image* pointer = MakeImage("Pointer", arrow->transform(), Rect::Stretch(), kWhite, "arrow");
-  pointer->raycastTarget = false;
-  pointer->transform()->set_localRotation(Quaternion::Euler(0, 0, -90));
-  gauge->Arrow = static_cast<RectTransform*>(arrow->transform());
-  gauge->multiplier =
-      Label("MultiplierText", t, Rect::At({0.5f, 0.5f}, {0, -150}, {300, 80}), "x5", 64);
-  gauge->money = Label("MoneyText", t, Rect::At({0.5f, 0.5f}, {0, -215}, {400, 70}), "+0", 52);
-  Button* claim =
-      MakeButton("ClaimButton", panel, Rect::At({0.5f, 0.5f}, {0, -330}, {460, 140}), kViolet);
-  MakeImage("Icon", claim->transform(), Rect::At({0, 0.5f}, {70, 0}, {80, 80}), kWhite, "play")
-      ->raycastTarget = false;
-  Label("Text", claim->transform(), Rect::At({0.5f, 0.5f}, {40, 0}, {340, 110}), "CLAIM", 60);
-  gauge->claim_button = claim;
-  return gauge;
-}
-
-game::MiniGameEnd* BuildEndPanel(Transform* canvas, game::MiniGameMenu* menu) {
-  GameObject* root = MakeWidget("EndPanel", canvas, Rect::Stretch());
-  MakeImage("Shade", root->transform(), Rect::Stretch(), Color(0, 0, 0, 0.55f));
-  Image* card =
-      MakeImage("Card", root->transform(), Rect::At({0.5f, 0.5f}, {0, 0}, {900, 1100}), kPanel);
-  Transform* c = card->transform();
-  auto* end = root->AddComponent<game::MiniGameEnd>();
-  Label("Title", c, Rect::At({0.5f, 1}, {0, -90}, {800, 100}), "WELL DONE!", 80);
-  Label("Earned", c, Rect::At({0.5f, 1}, {0, -190}, {800, 70}), "you earned", 44);
-  MakeImage("Icon", c, Rect::At({0.5f, 1}, {-120, -290}, {100, 100}), kWhite, "cash")
-      ->raycastTarget = false;
-  end->balance = Label("BalanceText", c, Rect::At({0.5f, 1}, {50, -290}, {300, 110}), "0", 90);
-  game::AdMiniGame* gauge = BuildGauge(c);
-  gauge->miniGameEnd = end;
-  gauge->miniGameMenu = menu;
-  Button* noThanks =
-      MakeButton("NoThanksButton", c, Rect::At({0.5f, 0}, {0, 90}, {360, 90}), Color(0, 0, 0, 0));
-  Label("Text", noThanks->transform(), Rect::Stretch(), "No, thanks", 46, Color(1, 1, 1, 0.8f));
-  noThanks->onClick.AddListener([menu] { menu->GoBackToMainScene(false); });
-  noThanks->gameObject()->SetActive(false);
-  end->noThanksButton = noThanks->gameObject();
-  Button* back = MakeButton("GoBackButton", c, Rect::At({0.5f, 0}, {0, 90}, {360, 90}), kGreen);
-  Label("Text", back->transform(), Rect::Stretch(), "BACK", 50);
-  back->onClick.AddListener([menu] { menu->GoBackToMainScene(false); });
-  back->gameObject()->SetActive(false);
-  end->goBackButton = back->gameObject();
-  root->SetActive(false);
-  return end;
-}
-
-game::UIMoneySpawner* BuildMoneyFly(Transform* canvas, Transform* target) {
-  GameObject* root = MakeWidget("MoneyFly", canvas, Rect::Stretch());
-  auto* spawner = root->AddComponent<game::UIMoneySpawner>();
-  GameObject* pool = MakeWidget("Pool", root->transform(), Rect::Stretch());
-  spawner->poolParent = pool->transform();
-  spawner->endTargetTransform = target;
-  spawner->moneyIconTemplate = Prefab{
-      "MoneyIcon", [](Transform* parent) {
-        return MakeImage("MoneyIcon", parent, Rect::At({0, 0}, {0, 0}, {80, 80}), kWhite, "cash")
-            ->gameObject();
-      }};
-  return spawner;
-}
 }  // namespace
 
 void BuildClawMachineScene(Scene&) {
-  GameObject* cam = GameObject::Create("MiniGameCamera");
-  auto* camera = cam->AddComponent<Camera>();
-  camera->backgroundColor = Color(0.18f, 0.1f, 0.3f, 1);
-  camera->fieldOfView = 60.0f;
-  cam->transform()->SetPositionAndRotation(kOrigin + Vector3(0, 4.0f, -25.0f),
-                                           Quaternion::Euler(0, 0, 0));
-  GameObject* light = GameObject::Create("Light");
-  light->AddComponent<Light>();
-  light->transform()->set_rotation(Quaternion::Euler(40, -20, 0));
-  GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+  BuildMiniGameStage(Color(0.18f, 0.1f, 0.3f, 1), kOrigin + Vector3(0, 4.0f, -25.0f),
+                     Quaternion::Euler(0, 0, 0), {40, -20, 0});
 
   GameObject* machine = GameObject::Create("Machine");
   machine->transform()->set_position(kOrigin);
@@ -345,23 +180,14 @@ void BuildClawMachineScene(Scene&) {
 
   GameObject* canvas = MakeCanvas("MiniGameCanvas", 10);
   auto* game = canvas->AddComponent<game::MiniGameMachine>();
-  Transform* ct = canvas->transform();
   game->_gameMachineHand = hand;
-  game->_timer = BuildTimer(ct);
-  game::MiniGameBalance* balance = BuildBalance(ct);
-  game->_miniGameBalance = balance;
-  BuildDuckCounter(ct);
-  game::MiniGameMenu* menu = BuildMenu(ct);
-  game->_menuCanvas = menu;
-  game::MiniGameEnd* end = BuildEndPanel(ct, menu);
-  game->_endCanvas = end;
-  balance->miniGameEnd = end;
-  balance->adMiniGame = end->GetComponentInChildren<game::AdMiniGame>(true);
-  game::UIMoneySpawner* spawner = BuildMoneyFly(ct, balance->transform());
-  spawner->miniGameBalance = balance;
-  game->_uIMoneySpawner = spawner;
-  balance->adMiniGame->uIMoneySpawner = spawner;
-  balance->adMiniGame->miniGameBalance = balance;
+  MiniGameScreen screen;
+  screen.timerFace = Color(0.85f, 0.2f, 0.45f, 1);
+  screen.seconds = kPlayTime;
+  screen.hint = {{"Sub", -55, 70, "hold to drop the ducks into the boxes", 40, kWhite}};
+  screen.endTitle = "WELL DONE!";
+  screen.extraWidgets = BuildDuckCounter;
+  BuildMiniGameScreen(game, canvas->transform(), screen);
 }
 
 }  // namespace content

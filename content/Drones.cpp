@@ -4,6 +4,7 @@
 
 #include "content/Layers.h"
 #include "content/Pickups.h"
+#include "content/Popups.h"
 #include "content/Shapes.h"
 #include "content/UiBuild.h"
 #include "engine/physics/BoxCollider.h"
@@ -36,14 +37,13 @@ using namespace engine;
 using namespace palette;
 
 namespace {
-constexpr float kPadSize = 4.0f;       // units, the side of the pad's trigger
-constexpr float kClawRadius = 2.0f;    // units of the claw's trigger around the drone's root
-constexpr float kHoverHeight = 5.0f;   // units the drone's model flies above its root
-constexpr float kDipHeight = 0.6f;     // units above the water at the bottom of a dip
-constexpr float kDipDown = 0.2f;       // seconds down into a dip
-constexpr float kDipUp = 0.3f;         // seconds back up
-constexpr float kPopupScale = 0.012f;  // world units per canvas unit
-constexpr float kPopupHeight = 8.5f;   // units above the pad, clear of the parked drone
+constexpr float kPadSize = 4.0f;      // units, the side of the pad's trigger
+constexpr float kClawRadius = 2.0f;   // units of the claw's trigger around the drone's root
+constexpr float kHoverHeight = 5.0f;  // units the drone's model flies above its root
+constexpr float kDipHeight = 0.6f;    // units above the water at the bottom of a dip
+constexpr float kDipDown = 0.2f;      // seconds down into a dip
+constexpr float kDipUp = 0.3f;        // seconds back up
+constexpr float kPopupHeight = 8.5f;  // units above the pad, clear of the parked drone
 
 // The pad: a dark disc with a yellow ring and a cross, so it reads as a landing spot.
 void PadModel(Transform* pad) {
@@ -140,31 +140,10 @@ game::Drone* BuildDroneBody(Transform* parent, Vector3 at, Transform* boat) {
   return drone;
 }
 
-Button* PopupButton(const char* name, Transform* panel, float x, Color c, const char* icon,
-                    const char* text) {
-  Button* b = MakeButton(name, panel, Rect::At({0.5f, 0}, {x, 90}, {220, 120}), c);
-  MakeImage("Icon", b->transform(), Rect::At({0, 0.5f}, {45, 0}, {60, 60}), kWhite, icon)
-      ->raycastTarget = false;
-  Label("Text", b->transform(), Rect::At({0.5f, 0.5f}, {30, 0}, {150, 100}), text, 48);
-  return b;
-}
-
 // The world-space offer over the pad: what the rental gives, its price, the coin and
 // video buttons.
 void BuildPopup(game::DroneZone* zone) {
-  GameObject* canvasGo = GameObject::CreateWith<RectTransform>("PopupCanvas", zone->transform());
-  auto* canvas = canvasGo->AddComponent<Canvas>();
-  canvas->renderMode = RenderMode::WorldSpace;
-  auto* crt = static_cast<RectTransform*>(canvasGo->transform());
-  crt->set_sizeDelta({600, 380});
-  crt->set_localPosition({0, kPopupHeight, 0});
-  crt->set_localScale(Vector3::one * kPopupScale);
-
-  GameObject* panel = MakeWidget("Popup", crt, Rect::Stretch());
-  panel->AddComponent<CanvasGroup>();
-  panel->AddComponent<game::Popup>();
-  MakeImage("Background", panel->transform(), Rect::Stretch(), kPanel);
-  MakeImage("Accent", panel->transform(), Rect::At({0.5f, 1}, {0, -12}, {600, 24}), kViolet);
+  GameObject* panel = MakeWorldPopup(zone->transform(), {600, 380}, kPopupHeight, kViolet);
   MakeImage("Icon", panel->transform(), Rect::At({0, 1}, {80, -85}, {90, 90}), kWhite, "drone")
       ->raycastTarget = false;
   Label("Title", panel->transform(), Rect::At({0.5f, 1}, {40, -75}, {460, 80}), "RENT A DRONE", 50);
@@ -174,8 +153,8 @@ void BuildPopup(game::DroneZone* zone) {
                game::Rent::kCashPrice),
         28);
   Button* coin = PopupButton("CoinButton", panel->transform(), -130, Color(0.95f, 0.7f, 0.2f, 1),
-                             "coin", std::to_string(game::Rent::kCoinPrice).c_str());
-  Button* ad = PopupButton("AdButton", panel->transform(), 130, kViolet, "play", "AD");
+                             "coin", std::to_string(game::Rent::kCoinPrice), 30);
+  Button* ad = PopupButton("AdButton", panel->transform(), 130, kViolet, "play", "AD", 30);
   coin->onClick.AddListener([zone] { zone->BuyWithCoin(); });
   ad->onClick.AddListener([zone] { zone->WatchAd(); });
   zone->coinButton = coin;

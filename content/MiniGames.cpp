@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Layers.h"
+#include "content/Popups.h"
 #include "content/Shapes.h"
 #include "content/UiBuild.h"
 #include "engine/core/Scene.h"
@@ -26,11 +27,10 @@ using namespace engine;
 using namespace palette;
 
 namespace {
-constexpr int kMiniGameKinds = 4;      // miniGameID 0 to 3
-constexpr int kEntryPrice = 10;        // coins
-constexpr float kZoneRadius = 2.5f;    // units of the ring's trigger
-constexpr float kPopupScale = 0.012f;  // world units per canvas unit
-constexpr float kPopupHeight = 4.5f;   // units above the ring
+constexpr int kMiniGameKinds = 4;     // miniGameID 0 to 3
+constexpr int kEntryPrice = 10;       // coins
+constexpr float kZoneRadius = 2.5f;   // units of the ring's trigger
+constexpr float kPopupHeight = 4.5f;  // units above the ring
 
 // The ring on the water: beads around a pale disc.
 void RingModel(Transform* zone, Color accent) {
@@ -95,34 +95,13 @@ void ShredderIcon(Transform* zone) {
   Shape("Plank", t, MeshKind::Box, {0, 1.6f, 0}, {0.45f, 1.0f, 0.15f}, wood, {0, 0, 8});
 }
 
-Button* PopupButton(const char* name, Transform* panel, float x, Color c, const char* icon,
-                    const char* text) {
-  Button* b = MakeButton(name, panel, Rect::At({0.5f, 0}, {x, 90}, {220, 120}), c);
-  MakeImage("Icon", b->transform(), Rect::At({0, 0.5f}, {45, 0}, {60, 60}), kWhite, icon)
-      ->raycastTarget = false;
-  Label("Text", b->transform(), Rect::At({0.5f, 0.5f}, {25, 0}, {150, 100}), text, 48);
-  return b;
-}
-
 void BuildPopup(game::MiniGames* zone, const char* title, Color accent) {
-  GameObject* canvasGo = GameObject::CreateWith<RectTransform>("PopupCanvas", zone->transform());
-  auto* canvas = canvasGo->AddComponent<Canvas>();
-  canvas->renderMode = RenderMode::WorldSpace;
-  auto* crt = static_cast<RectTransform*>(canvasGo->transform());
-  crt->set_sizeDelta({560, 330});
-  crt->set_localPosition({0, kPopupHeight, 0});
-  crt->set_localScale(Vector3::one * kPopupScale);
-
-  GameObject* panel = MakeWidget("Popup", crt, Rect::Stretch());
-  panel->AddComponent<CanvasGroup>();
-  panel->AddComponent<game::Popup>();
-  MakeImage("Background", panel->transform(), Rect::Stretch(), kPanel);
-  MakeImage("Accent", panel->transform(), Rect::At({0.5f, 1}, {0, -12}, {560, 24}), accent);
+  GameObject* panel = MakeWorldPopup(zone->transform(), {560, 330}, kPopupHeight, accent);
   Label("Title", panel->transform(), Rect::At({0.5f, 1}, {0, -80}, {520, 80}), title, 52);
   Label("Hint", panel->transform(), Rect::At({0.5f, 1}, {0, -145}, {540, 60}), "Play for cash!",
         36);
   Button* coin = PopupButton("CoinButton", panel->transform(), -130, Color(0.95f, 0.7f, 0.2f, 1),
-                             "coin", std::to_string(zone->minigameCost).c_str());
+                             "coin", std::to_string(zone->minigameCost));
   Button* video = PopupButton("VideoButton", panel->transform(), 130, kViolet, "play", "FREE");
   coin->onClick.AddListener([zone] { zone->PlayWithCoin(); });
   video->onClick.AddListener([zone] { zone->PlayWithAd(); });

@@ -5,6 +5,7 @@
 
 #include "content/Layers.h"
 #include "content/Pickups.h"
+#include "content/Popups.h"
 #include "content/Shapes.h"
 #include "content/UiBuild.h"
 #include "engine/physics/SphereCollider.h"
@@ -37,7 +38,6 @@ constexpr int kCashChestArea = 2;         // area index of the cash chest
 constexpr int kCoinChestArea = 3;         // area index of the coin chest
 constexpr int kCashChestAmount = 30;      // bundles
 constexpr int kCoinChestAmount = 10;      // coins
-constexpr float kPopupScale = 0.012f;     // world units per canvas unit
 constexpr float kPopupHeight = 4.5f;      // units above the chest
 constexpr float kChestClear = 7.5f;       // units from any bin, pay zone or spot
 
@@ -138,21 +138,10 @@ std::shared_ptr<const AnimatorController> ChestController() {
 
 // The offer above the chest: what it holds and the video button that opens it.
 void BuildChestPopup(game::Chest* chest, const std::string& holds) {
-  GameObject* canvasGo = GameObject::CreateWith<RectTransform>("PopupCanvas", chest->transform());
-  auto* canvas = canvasGo->AddComponent<Canvas>();
-  canvas->renderMode = RenderMode::WorldSpace;
-  auto* crt = static_cast<RectTransform*>(canvasGo->transform());
-  crt->set_sizeDelta({520, 330});
-  crt->set_localPosition({0, kPopupHeight, 0});
-  crt->set_localScale(Vector3::one * kPopupScale);
+  GameObject* panel =
+      MakeWorldPopup(chest->transform(), {520, 330}, kPopupHeight, Color(1.0f, 0.8f, 0.2f, 1));
   // Face the camera, which looks down the world's +z from behind.
-  crt->set_rotation(Quaternion::Euler(52, 0, 0));
-  GameObject* panel = MakeWidget("Popup", crt, Rect::Stretch());
-  panel->AddComponent<CanvasGroup>();
-  panel->AddComponent<game::Popup>();
-  MakeImage("Background", panel->transform(), Rect::Stretch(), kPanel);
-  MakeImage("Accent", panel->transform(), Rect::At({0.5f, 1}, {0, -12}, {520, 24}),
-            Color(1.0f, 0.8f, 0.2f, 1));
+  panel->transform()->parent()->set_rotation(Quaternion::Euler(52, 0, 0));
   Label("Title", panel->transform(), Rect::At({0.5f, 1}, {0, -75}, {500, 80}), "CHEST", 52);
   Label("Holds", panel->transform(), Rect::At({0.5f, 1}, {0, -150}, {500, 70}), holds, 40);
   Button* open = MakeButton("OpenButton", panel->transform(),

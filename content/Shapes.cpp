@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace content {
@@ -25,6 +26,15 @@ GameObject* Shape(std::string_view name, Transform* parent, MeshKind kind, Vecto
   auto* r = go->AddComponent<MeshRenderer>();
   r->set_mesh(kind);
   r->set_sharedMaterial(m);
+  return go;
+}
+
+GameObject* Slab(std::string_view name, Transform* parent, Vector3 pos, Vector3 size,
+                 const std::shared_ptr<Material>& m) {
+  GameObject* go = GameObject::Create(std::string(name), parent);
+  go->transform()->set_localPosition(pos);
+  go->AddComponent<BoxCollider>()->set_size(size);
+  if (m) Shape("Look", go->transform(), MeshKind::Box, {0, 0, 0}, size, m);
   return go;
 }
 

@@ -21,4 +21,9 @@ engine::GameObject* Shape(std::string_view name, engine::Transform* parent, engi
                           const std::shared_ptr<engine::Material>& m,
                           engine::Vector3 euler = {0, 0, 0});
 
+// A solid slab: a child object with a box collider of `size`, and unless `m` is null
+// its look, a box of that size named "Look".
+engine::GameObject* Slab(std::string_view name, engine::Transform* parent, engine::Vector3 pos,
+                         engine::Vector3 size, const std::shared_ptr<engine::Material>& m);
+
 }  // namespace content

@@ -71,4 +71,16 @@ Button* MakeButton(const std::string& name, Transform* parent, const Rect& r, Co
   return b;
 }
 
+Image* MakeDial(Transform* parent, const std::string& faceName, float faceSize, Color face) {
+  MakeImage("Back", parent, Rect::Stretch(), Color(0, 0, 0, 0.45f), "circle")->raycastTarget =
+      false;
+  Image* fill = MakeImage("Fill", parent, Rect::Stretch(), Color::white, "circle");
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = Image::FillMethod::Radial360;
+  fill->raycastTarget = false;
+  MakeImage(faceName, parent, Rect::At({0.5f, 0.5f}, {0, 0}, {faceSize, faceSize}), face, "circle")
+      ->raycastTarget = false;
+  return fill;
+}
+
 }  // namespace content

@@ -48,5 +48,10 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, const Re
 // An image with a button on it; the image is the button's target graphic.
 engine::Button* MakeButton(const std::string& name, engine::Transform* parent, const Rect& r,
                            engine::Color color, const std::string& sprite = "");
+// A round countdown's dial over all of `parent`: a dark disc "Back", the white radial
+// "Fill" that empties as the time runs out, and the coloured disc `faceName` of
+// `faceSize` in the middle. Returns the fill.
+engine::Image* MakeDial(engine::Transform* parent, const std::string& faceName, float faceSize,
+                        engine::Color face);
 
 }  // namespace content

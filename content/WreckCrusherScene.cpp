@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/MiniGameFrame.h"
 #include "content/MiniGames.h"
 #include "content/Shapes.h"
 #include "content/UiBuild.h"
@@ -14,15 +15,9 @@
 #include "engine/render/AnimationClip.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
-#include "engine/ui/EventSystem.h"
-#include "game/boosters/Timer.h"
-#include "game/economy/UIMoneySpawner.h"
-#include "game/minigames/AdMiniGame.h"
 #include "game/minigames/MiniGame.h"
 #include "game/minigames/WreckMiniGame.h"
 
@@ -50,16 +45,6 @@ constexpr int kIconPool = 60;             // money icons: enough for a run of qu
 constexpr float kCameraPitch = 62.0f;     // degrees down
 constexpr float kCameraDistance = 21.0f;  // units from the point it looks at
 const Vector3 kCameraAim(0, 0.5f, 2.6f);  // the point it looks at
-
-// A solid slab: a box collider with the look of it.
-GameObject* Slab(const std::string& name, Transform* parent, Vector3 pos, Vector3 size,
-                 const std::shared_ptr<Material>& m) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform()->set_localPosition(pos);
-  go->AddComponent<BoxCollider>()->set_size(size);
-  if (m) Shape("Look", go->transform(), MeshKind::Box, {0, 0, 0}, size, m);
-  return go;
-}
 
 // ---- the looping movements of the conveyor ----
 
@@ -302,160 +287,15 @@ void BuildGround(Transform* yard) {
     Shape("Line", yard, MeshKind::Box, {side * 4.2f, -2.78f, 3}, {0.25f, 0.02f, 30}, line);
 }
 
-// ---- the screen ----
-
-// The countdown in the top left.
-game::MiniGameTimer* BuildTimer(Transform* canvas) {
-  GameObject* root = MakeWidget("Timer", canvas, Rect::At({0, 1}, {130, -150}, {180, 180}));
-  Transform* t = root->transform();
-  MakeImage("Back", t, Rect::Stretch(), Color(0, 0, 0, 0.45f), "circle")->raycastTarget = false;
-  Image* fill = MakeImage("Fill", t, Rect::Stretch(), Color::white, "circle");
-  fill->type = Image::Type::Filled;
-  fill->fillMethod = Image::FillMethod::Radial360;
-  fill->raycastTarget = false;
-  MakeImage("Face", t, Rect::At({0.5f, 0.5f}, {0, 0}, {142, 142}), Color(0.9f, 0.55f, 0.1f, 1),
-            "circle")
-      ->raycastTarget = false;
-  auto* timer = root->AddComponent<game::MiniGameTimer>();
-  timer->timerText = Label("Text", t, Rect::At({0.5f, 0.5f}, {0, 0}, {170, 80}), "00:30", 44);
-  timer->fillImage = fill;
-  timer->givenTime = kPlayTime;
-  root->SetActive(false);
-  return timer;
-}
-
-game::MiniGameBalance* BuildBalance(Transform* canvas) {
-  GameObject* root = MakeWidget("Balance", canvas, Rect::At({0.5f, 1}, {0, -150}, {420, 120}));
-  MakeImage("Back", root->transform(), Rect::Stretch(), Color(0, 0, 0, 0.45f))->raycastTarget =
-      false;
-  MakeImage("Icon", root->transform(), Rect::At({0, 0.5f}, {65, 0}, {90, 90}), kWhite, "cash")
-      ->raycastTarget = false;
-  auto* balance = root->AddComponent<game::MiniGameBalance>();
-  balance->balance =
-      Label("Text", root->transform(), Rect::At({0.5f, 0.5f}, {45, 0}, {300, 100}), "0", 64);
-  root->SetActive(false);
-  return balance;
-}
-
-game::MiniGameMenu* BuildMenu(Transform* canvas) {
-  GameObject* root = MakeWidget("Menu", canvas, Rect::Stretch());
-  auto* menu = root->AddComponent<game::MiniGameMenu>();
-  GameObject* hint = MakeWidget("TapToStart", root->transform(), Rect::Stretch());
-  Image* band = MakeImage("Band", hint->transform(), Rect::At({0.5f, 0}, {0, 330}, {1080, 220}),
-                          Color(0, 0, 0, 0.55f));
-  band->raycastTarget = false;
-  Label("Text", band->transform(), Rect::At({0.5f, 0.5f}, {0, 30}, {1000, 100}), "TAP TO START",
-        76);
-  Label("Sub", band->transform(), Rect::At({0.5f, 0.5f}, {0, -55}, {1000, 70}),
-        "hold to slam the press on the scrap", 40);
-  menu->tapToStart = hint;
-  return menu;
-}
-
-// The gauge: the zones along the arrow's arc, multipliers 2 to 5 towards the middle.
-game::AdMiniGame* BuildGauge(Transform* panel) {
-  GameObject* root = MakeWidget("Multiplier", panel, Rect::At({0.5f, 0.5f}, {0, 20}, {640, 300}));
-  Transform* t = root->transform();
-  auto* gauge = root->AddComponent<game::AdMiniGame>();
-  gauge->center = {0, -150, 0};
-  constexpr int kSegments = 9;
-  constexpr float kInside = 0.8f;  // of the arc's radius
-  const Vector3 c = gauge->center;
-  const Vector3 a(-game::AdMiniGame::kArcHalfWidth - c.x, game::AdMiniGame::kArcHeight - c.y, -c.z);
-  const Vector3 b(game::AdMiniGame::kArcHalfWidth - c.x, game::AdMiniGame::kArcHeight - c.y, -c.z);
-  for (int s = 0; s < kSegments; ++s) {
-    const float place = (static_cast<float>(s) + 0.5f) / kSegments;
-    const int m = game::AdMiniGame::ZoneMultiplier(place);
-    const Color colour = m == 5   ? Color(0.9f, 0.25f, 0.45f, 1)
-                         : m == 4 ? Color(0.98f, 0.5f, 0.2f, 1)
-                         : m == 3 ? Color(0.98f, 0.75f, 0.2f, 1)
-                                  : Color(0.3f, 0.8f, 0.45f, 1);
-    const Vector3 p = Vector3::Slerp(a, b, place) * kInside + c;
-    Image* seg = MakeImage("Zone" + std::to_string(s), t,
-                           Rect::At({0.5f, 0.5f}, {p.x, p.y}, {64, 64}), colour, "circle");
-    seg->raycastTarget = false;
-    Label("X", seg->transform(), Rect::Stretch(), "x" + std::to_string(m), 26);
-  }
-  GameObject* arrow = MakeWidget("Arrow", t, Rect::At({0.5f, 0.5f}, {0, 0}, {90, 90}));
-  Image* pointer = MakeImage("Pointer", arrow->transform(), Rect::Stretch(), kWhite, "arrow");
-  pointer->raycastTarget = false;
-  pointer->transform()->set_localRotation(Quaternion::Euler(0, 0, -90));
-  gauge->Arrow = static_cast<RectTransform*>(arrow->transform());
-  gauge->multiplier =
-      Label("MultiplierText", t, Rect::At({0.5f, 0.5f}, {0, -150}, {300, 80}), "x5", 64);
-  gauge->money = Label("MoneyText", t, Rect::At({0.5f, 0.5f}, {0, -215}, {400, 70}), "+0", 52);
-  Button* claim =
-      MakeButton("ClaimButton", panel, Rect::At({0.5f, 0.5f}, {0, -330}, {460, 140}), kViolet);
-  MakeImage("Icon", claim->transform(), Rect::At({0, 0.5f}, {70, 0}, {80, 80}), kWhite, "play")
-      ->raycastTarget = false;
-  Label("Text", claim->transform(), Rect::At({0.5f, 0.5f}, {40, 0}, {340, 110}), "CLAIM", 60);
-  gauge->claim_button = claim;
-  return gauge;
-}
-
-game::MiniGameEnd* BuildEndPanel(Transform* canvas, game::MiniGameMenu* menu) {
-  GameObject* root = MakeWidget("EndPanel", canvas, Rect::Stretch());
-  MakeImage("Shade", root->transform(), Rect::Stretch(), Color(0, 0, 0, 0.55f));
-  Image* card =
-      MakeImage("Card", root->transform(), Rect::At({0.5f, 0.5f}, {0, 0}, {900, 1100}), kPanel);
-  Transform* c = card->transform();
-  auto* end = root->AddComponent<game::MiniGameEnd>();
-  Label("Title", c, Rect::At({0.5f, 1}, {0, -90}, {800, 100}), "SCRAP CRUSHED!", 80);
-  Label("Earned", c, Rect::At({0.5f, 1}, {0, -190}, {800, 70}), "you earned", 44);
-  MakeImage("Icon", c, Rect::At({0.5f, 1}, {-120, -290}, {100, 100}), kWhite, "cash")
-      ->raycastTarget = false;
-  end->balance = Label("BalanceText", c, Rect::At({0.5f, 1}, {50, -290}, {300, 110}), "0", 90);
-  game::AdMiniGame* gauge = BuildGauge(c);
-  gauge->miniGameEnd = end;
-  gauge->miniGameMenu = menu;
-  Button* noThanks =
-      MakeButton("NoThanksButton", c, Rect::At({0.5f, 0}, {0, 90}, {360, 90}), Color(0, 0, 0, 0));
-  Label("Text", noThanks->transform(), Rect::Stretch(), "No, thanks", 46, Color(1, 1, 1, 0.8f));
-  noThanks->onClick.AddListener([menu] { menu->GoBackToMainScene(false); });
-  noThanks->gameObject()->SetActive(false);
-  end->noThanksButton = noThanks->gameObject();
-  Button* back = MakeButton("GoBackButton", c, Rect::At({0.5f, 0}, {0, 90}, {360, 90}), kGreen);
-  Label("Text", back->transform(), Rect::Stretch(), "BACK", 50);
-  back->onClick.AddListener([menu] { menu->GoBackToMainScene(false); });
-  back->gameObject()->SetActive(false);
-  end->goBackButton = back->gameObject();
-  root->SetActive(false);
-  return end;
-}
-
-// Bills burst around `from` (a point of the yard, placed on the screen through the
-// camera) and fly to the money label.
-game::UIMoneySpawner* BuildMoneyFly(Transform* canvas, Transform* label, Transform* from) {
-  GameObject* root = MakeWidget("MoneyFly", canvas, Rect::Stretch());
-  auto* spawner = root->AddComponent<game::UIMoneySpawner>();
-  GameObject* pool = MakeWidget("Pool", root->transform(), Rect::Stretch());
-  spawner->poolParent = pool->transform();
-  spawner->endTargetTransform = label;
-  spawner->targetTransform = from;
-  spawner->iconPoolSize = kIconPool;
-  spawner->moneyIconTemplate = Prefab{
-      "MoneyIcon", [](Transform* parent) {
-        return MakeImage("MoneyIcon", parent, Rect::At({0, 0}, {0, 0}, {80, 80}), kWhite, "cash")
-            ->gameObject();
-      }};
-  return spawner;
-}
 }  // namespace
 
 void BuildWreckCrusherScene(Scene&) {
-  GameObject* cam = GameObject::Create("MiniGameCamera");
-  auto* camera = cam->AddComponent<Camera>();
-  camera->backgroundColor = Color(0.55f, 0.72f, 0.85f, 1);
-  camera->fieldOfView = 60.0f;
   // Steep enough to see the whole belt from the spawner to the bin in a portrait
   // screen, with the press standing up halfway.
   const Quaternion look = Quaternion::Euler(kCameraPitch, 0, 0);
-  cam->transform()->SetPositionAndRotation(
-      kOrigin + kCameraAim - look * Vector3::forward * kCameraDistance, look);
-  GameObject* light = GameObject::Create("Light");
-  light->AddComponent<Light>();
-  light->transform()->set_rotation(Quaternion::Euler(50, -30, 0));
-  GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+  BuildMiniGameStage(Color(0.55f, 0.72f, 0.85f, 1),
+                     kOrigin + kCameraAim - look * Vector3::forward * kCameraDistance, look,
+                     {50, -30, 0});
 
   // The game's root holds the yard, so it finds its press and spawner among its children.
   GameObject* yard = GameObject::Create("WreckYard");
@@ -476,21 +316,14 @@ void BuildWreckCrusherScene(Scene&) {
   billsFrom->transform()->set_localPosition({0, 1.0f, 0});
 
   GameObject* canvas = MakeCanvas("MiniGameCanvas", 10);
-  Transform* ct = canvas->transform();
-  game->_timer = BuildTimer(ct);
-  game::MiniGameBalance* balance = BuildBalance(ct);
-  game->_miniGameBalance = balance;
-  game::MiniGameMenu* menu = BuildMenu(ct);
-  game->_menuCanvas = menu;
-  game::MiniGameEnd* end = BuildEndPanel(ct, menu);
-  game->_endCanvas = end;
-  balance->miniGameEnd = end;
-  balance->adMiniGame = end->GetComponentInChildren<game::AdMiniGame>(true);
-  game::UIMoneySpawner* money = BuildMoneyFly(ct, balance->transform(), billsFrom->transform());
-  money->miniGameBalance = balance;
-  game->_uIMoneySpawner = money;
-  balance->adMiniGame->uIMoneySpawner = money;
-  balance->adMiniGame->miniGameBalance = balance;
+  MiniGameScreen screen;
+  screen.timerFace = Color(0.9f, 0.55f, 0.1f, 1);
+  screen.seconds = kPlayTime;
+  screen.hint = {{"Sub", -55, 70, "hold to slam the press on the scrap", 40, kWhite}};
+  screen.endTitle = "SCRAP CRUSHED!";
+  screen.billsFrom = billsFrom->transform();
+  screen.iconPool = kIconPool;
+  BuildMiniGameScreen(game, canvas->transform(), screen);
 }
 
 }  // namespace content
