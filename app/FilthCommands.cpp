@@ -111,7 +111,9 @@ void FilthWatch::Check(std::vector<std::string>& out) {
   const int map = game::MapData::mapId;
   if (!filth || map < 0 || filth->fading()) return;
   const std::vector<bool> open = game::MapData::AreasUnlocked(map);
-  const std::vector<bool> clean = game::MapData::AreasCleared(map);
+  // Each area's own cleared bit: areas cleared out of order (after a refresh) are not
+  // the first ones of the map.
+  const std::vector<bool> clean = game::MapData::GetBits(map, game::MapData::area_cleared_bitmask);
   bool dirty = false;
   for (int n = 1; n <= filth->areaCount(); ++n) {
     const auto i = static_cast<std::size_t>(n - 1);

@@ -16,9 +16,9 @@ class Session;
 void RegisterFilthCommands(Session& session);
 
 // The soak's watch over the stain and the animals, after every frame: on a map, once no
-// fade runs, an area's block is painted exactly when the area is open and not clean,
-// and the water shows the stain whenever one is; every animal is spotted at most once,
-// one spotting for each animal newly seen.
+// fade runs, an area's block is painted exactly when the area is open and its cleared
+// bit is not set, and the water shows the stain whenever one is; every animal is
+// spotted at most once, one spotting for each animal newly seen.
 class FilthWatch {
  public:
   FilthWatch();

@@ -88,6 +88,16 @@ void FilthManager::OnEnable() {
 void FilthManager::OnDisable() {
   cleared_.Disconnect();
   unlocked_.Disconnect();
+  FinishFades();
+}
+
+void FilthManager::FinishFades() {
+  if (fades_.empty()) return;
+  // Only fades run here; a routine cut short would never wipe its block.
+  StopAllCoroutines();
+  const std::vector<Block> left = std::move(fades_);
+  fades_.clear();
+  for (const Block& b : left) Paint(b.x, b.y, 0.0f);
 }
 
 void FilthManager::BuildDisc() {
@@ -137,7 +147,8 @@ void FilthManager::Init() {
     return;
   }
   const std::vector<bool> unlocked = MapData::AreasUnlocked(map);
-  const std::vector<bool> clean = MapData::AreasCleared(map);
+  // The cleared bits themselves: after a refresh the areas may be cleared in any order.
+  const std::vector<bool> clean = MapData::GetBits(map, MapData::area_cleared_bitmask);
   for (int32_t i = 0; i < AreaCount; ++i) {
     const auto at = static_cast<std::size_t>(i);
     if (at < unlocked.size() && unlocked[at] && !(at < clean.size() && clean[at])) {
@@ -192,12 +203,17 @@ void FilthManager::AreaCleared(int areaNumber) {
 }
 
 Routine FilthManager::Smooth(int x, int y) {
-  ++fades_;
+  fades_.push_back({x, y});
   for (int i = 0; i < kFadeSteps; ++i) {
     Paint(x, y, 1.0f - static_cast<float>(i) / static_cast<float>(kFadeSteps - 1));
     for (int f = 0; f < kFramesPerStep; ++f) co_await NextFrame{};
   }
-  --fades_;
+  // The first entry of this block: a second fade of it started later stays listed.
+  for (auto it = fades_.begin(); it != fades_.end(); ++it)
+    if (it->x == x && it->y == y) {
+      fades_.erase(it);
+      break;
+    }
 }
 
 float FilthManager::Strength(int areaNumber) const {

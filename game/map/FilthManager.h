@@ -24,7 +24,8 @@ class FilthManager : public Behaviour {
   std::shared_ptr<Texture2D> _filtyMask;    // set in the scene, kMaskSize square
   std::shared_ptr<Material> waterMaterial;  // set in the scene; gets "_Fade"
 
-  // Once per build, after the area controller and the clearing are initialised.
+  // Once per build, after the area controller and the clearing are initialised. An
+  // area's stain follows its own cleared bit, whichever areas were cleared before it.
   void Init();
   void AreaCleared(int areaNumber);  // 1-based
   void AreaUnlocked(int areaIndex);  // 0-based
@@ -46,7 +47,7 @@ class FilthManager : public Behaviour {
   // overlaps by a pixel, never reaches it.
   bool Painted(int areaNumber) const;
   int32_t areaCount() const { return AreaCount; }
-  bool fading() const { return fades_ > 0; }
+  bool fading() const { return !fades_.empty(); }
   const std::vector<Color>& disc() const { return _circleGradient; }
 
  private:
@@ -61,7 +62,10 @@ class FilthManager : public Behaviour {
   std::vector<Color> _circleGradient;
   std::vector<Color> _black;
   std::vector<Color> scaled_;  // the disc times a strength, re-used by each fade step
-  int fades_ = 0;              // Smooth routines still running
+  // The blocks still fading. Switching the object off (the main scene during a
+  // mini-game) stops the routines; OnDisable then wipes these blocks at once.
+  std::vector<Block> fades_;
+  void FinishFades();
   Connection cleared_, unlocked_;
 };
 

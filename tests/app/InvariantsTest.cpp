@@ -37,6 +37,7 @@
 #include "game/map/Animals.h"
 #include "game/map/Collectible.h"
 #include "game/map/FilthManager.h"
+#include "game/map/Progress.h"
 #include "game/map/SpawnManager.h"
 #include "game/minigames/MiniGame.h"
 #include "game/minigames/MinigameManager.h"
@@ -690,6 +691,28 @@ TEST_F(InvariantsTest, FilthAndAnimalRulesHoldAndEachBreachIsReported) {
     else
       EXPECT_THAT(seen, IsEmpty());
   }
+}
+
+// With three areas open and none clean (a refreshed map), the third is cleared first:
+// its stain fades and the first two keep theirs, which the watch accepts.
+TEST_F(InvariantsTest, AnAreaClearedOutOfOrderKeepsTheStainRulesWhole) {
+  game::Save save = MapZeroPlayer();
+  save.unlocked = 16843009 + 0b110;
+  Start(R"({"t": 0.3, "do": "click", "target": "GameCanvas/MainMenu/PlayButton"})"
+        "\n",
+        save);
+  ASSERT_THAT(PlayUntil(2.0), IsEmpty());
+  game::LevelManager* lm = game::LevelManager::Registered();
+  auto* level = lm ? dynamic_cast<game::LevelController*>(lm->CurrentLevel.get()) : nullptr;
+  ASSERT_NE(level, nullptr);
+  game::Progress* progress = level->_progress.get();
+  game::FilthManager* filth = level->_filthManager.get();
+  ASSERT_TRUE(progress && filth);
+  progress->AreaCleared(3);
+  EXPECT_THAT(PlayFrames(40), IsEmpty());
+  EXPECT_TRUE(filth->Painted(1));
+  EXPECT_TRUE(filth->Painted(2));
+  EXPECT_FALSE(filth->Painted(3));
 }
 
 // The wreck crusher entered from the sea and left to run without a finger: the belt's

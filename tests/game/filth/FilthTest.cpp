@@ -150,6 +150,31 @@ TEST_F(FilthTest, ClearingAnAreaFadesItsBlockToNothingInTenStepsTwoFramesApart) 
   EXPECT_EQ(BlockAt(502, 348), before) << "the neighbour keeps its disc";
 }
 
+// A mini-game switches the level off a few frames into a fade: the block must not keep
+// what was left of the disc, nor the level count as fading from then on.
+TEST_F(FilthTest, AFadeCutShortBySwitchingTheLevelOffEndsClean) {
+  Make(0, 0b11, 0b01);
+  ASSERT_TRUE(filth->Painted(2));
+  Progress::OnAreaCleared.Invoke(2);
+  RunFrames(5);
+  ASSERT_GT(filth->Strength(2), 0.0f) << "still fading";
+  filth->gameObject()->SetActive(false);
+  RunFrames(3);
+  filth->gameObject()->SetActive(true);
+  RunFrames(30);
+  EXPECT_EQ(filth->Strength(2), 0.0f);
+  EXPECT_FALSE(filth->Painted(2));
+  EXPECT_FALSE(filth->fading());
+}
+
+// After a refresh the open areas can be cleared in any order; the stain follows each
+// area's own cleared bit, not the count of cleared areas.
+TEST_F(FilthTest, AreasClearedOutOfOrderKeepTheirStainOffAndTheOthersOn) {
+  Make(0, 0b111, 0b100);  // areas 0 to 2 open, only area 2 clean
+  for (int n = 1; n <= 7; ++n) EXPECT_EQ(filth->Painted(n), n == 1 || n == 2) << "area " << n;
+  EXPECT_FLOAT_EQ(water->GetFloat("_Fade"), 1.0f);
+}
+
 TEST_F(FilthTest, TheTutorialPaintsItsFirstDiscAndLeavesTheFadeAlone) {
   Make(-1, 0b1, 0);
   EXPECT_EQ(BlockAt(413, 478), Disc());
