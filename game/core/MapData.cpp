@@ -71,10 +71,13 @@ std::vector<bool> MapData::AreasUnlocked(int32_t m) {
 
 std::vector<bool> MapData::AreasCleared(int32_t m) {
   if (m == -1) return std::vector<bool>(2, false);
+  // Each area's own bit: after a refresh the open areas may be cleared in any order,
+  // and reading the count as "the first c areas" put the clean state on the wrong
+  // areas at the next start (a dirty area without trash, a clean one to clear again).
   const int32_t count = CountAreas(m);
-  const int32_t c = std::min(ClearProgress(m), count);
+  const std::vector<bool> bits = GetBits(m, area_cleared_bitmask);
   std::vector<bool> flags(static_cast<std::size_t>(count), false);
-  for (int32_t i = 0; i < c; ++i) flags[static_cast<std::size_t>(i)] = true;
+  for (std::size_t i = 0; i < flags.size() && i < bits.size(); ++i) flags[i] = bits[i];
   return flags;
 }
 

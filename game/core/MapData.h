@@ -32,6 +32,7 @@ struct MapData {
   // floor(log2(v + 1)) of map m's unlocked byte v: the number of areas open in order.
   static int32_t UnlockProgress(int32_t m);
   static std::vector<bool> AreasUnlocked(int32_t m);
+  // One flag per area of map m: its own cleared bit (map -1: two false flags).
   static std::vector<bool> AreasCleared(int32_t m);
   static std::vector<int32_t> AreaPaidAmounts(int32_t m);
 

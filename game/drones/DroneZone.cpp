@@ -56,10 +56,16 @@ void DroneZone::WatchAd() {
 }
 
 int DroneZone::AreaIndex() const {
-  const int cleared = MapData::ClearProgress(MapData::mapId);
+  // The first open area still dirty (areas may be cleared in any order after a
+  // refresh), else the last open one.
+  const std::vector<bool> cleared = MapData::AreasCleared(MapData::mapId);
   const int unlocked = MapData::UnlockProgress(MapData::mapId);
   const int last = static_cast<int>(areas.size()) - 1;
-  return std::clamp(std::min(cleared, unlocked - 1), 0, std::max(0, last));
+  int k = 0;
+  while (k < unlocked - 1 && static_cast<std::size_t>(k) < cleared.size() &&
+         cleared[static_cast<std::size_t>(k)])
+    ++k;
+  return std::clamp(k, 0, std::max(0, last));
 }
 
 Transform* DroneZone::NearestGarbageZone(const Vector3& area) {

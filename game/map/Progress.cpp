@@ -23,9 +23,11 @@ void Progress::Init() {
     _trashNeededToCleared = static_cast<int32_t>(base);
   }
   _clearProgress = MapData::ClearProgress(MapData::mapId);
-  for (int a = 0; a < _clearProgress; ++a) {
-    HideFilth(a);
-    StartCoroutine(SpawnCritters(a, 0.1f));
+  const std::vector<bool> cleared = MapData::AreasCleared(MapData::mapId);
+  for (std::size_t a = 0; a < cleared.size(); ++a) {
+    if (!cleared[a]) continue;
+    HideFilth(static_cast<int>(a));
+    StartCoroutine(SpawnCritters(static_cast<int>(a), 0.1f));
   }
   Listen(SpawnManager::OnCollected, [this](SpawnManager* area) { ProgressCheck(area); });
   _areaController = GetComponentInChildren<AreaController>();

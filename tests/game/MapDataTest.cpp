@@ -54,9 +54,14 @@ TEST_F(MapDataTest, TheTutorialMapReadsMapZerosBitsAndHasFixedLists) {
   EXPECT_EQ(MapData::PaidAmounts, MapData::kInitialPaidAmounts);
 }
 
-TEST_F(MapDataTest, ClearedFlagsReportTheFirstAreasWhicheverBitsAreSet) {
+// After a refresh the open areas may be cleared in any order: each flag is its own
+// area's bit, while the count stays the number of bits set.
+TEST_F(MapDataTest, ClearedFlagsAreEachAreasOwnBit) {
   MapData::area_cleared_bitmask = 0b1010 << 16;
-  EXPECT_EQ(MapData::AreasCleared(2), (Flags{true, true, false, false, false, false, false}));
+  EXPECT_EQ(MapData::AreasCleared(2), (Flags{false, true, false, true, false, false, false}));
+  EXPECT_EQ(MapData::ClearProgress(2), 2);
+  MapData::area_cleared_bitmask = static_cast<int32_t>(0xFFu << 24);
+  EXPECT_EQ(MapData::AreasCleared(3), Flags(6, true));  // only the map's own areas
 }
 
 TEST_F(MapDataTest, SetPaidAmountsReplacesOnlyTheCurrentMapsLine) {

@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "game/core/SaveLoadManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/map/Progress.h"
@@ -101,6 +102,27 @@ TEST_F(ProgressTest, ALevelBuiltWithThreeClearedAreasRestoresTheirLook) {
   RunFrames(7);  // 0.1 s
   for (int a = 0; a < 3; ++a) EXPECT_TRUE(critters[static_cast<std::size_t>(a)]->activeSelf());
   EXPECT_FALSE(critters[3]->activeSelf());
+}
+
+// Cleared out of order (a refreshed map): the look follows each area's own bit, and so
+// do the spawners, which spawn a clean area's few pieces and a dirty one's full count.
+TEST_F(ProgressTest, AreasClearedOutOfOrderRestoreTheirOwnLookAndTrash) {
+  MapData::mapId = 1;
+  MapData::area_cleared_bitmask = 0b101 << 8;  // areas 1 and 3
+  Make(false, 4);
+  EXPECT_EQ(progress->clearProgress(), 2);
+  RunFrames(7);
+  for (std::size_t a = 0; a < 4; ++a) {
+    const bool clean = a == 0 || a == 2;
+    EXPECT_EQ(filth[a]->activeSelf(), !clean) << a;
+    EXPECT_EQ(critters[a]->activeSelf(), clean) << a;
+  }
+  SaveLoadManager::Save();  // the spawners read the cleared bits only with a save
+  for (int n = 1; n <= 4; ++n) {
+    SpawnManager* s = Area(n, 0);
+    s->Init();
+    EXPECT_EQ(s->isClear, n == 1 || n == 3) << "area " << n;
+  }
 }
 
 }  // namespace
