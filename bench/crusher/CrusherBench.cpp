@@ -4,164 +4,46 @@
 // the press slams on the scrap the belt brings, bills flying to the label. One
 // benchmark iteration is one entry, one exit or one frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <vector>
-
-#include "bench/Sessions.h"
-#include "engine/core/Debug.h"
+#include "bench/MiniGameBench.h"
 #include "engine/core/Find.h"
 #include "engine/input/InputFeed.h"
-#include "game/flow/UIManager.h"
-#include "game/minigames/MinigameManager.h"
 #include "game/minigames/WreckMiniGame.h"
-#include "game/ui/MainMenuUI.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-constexpr int kCrusher = 3;
-using Clock = std::chrono::steady_clock;
-
-struct Game {
-  fs::path dir;
-  std::unique_ptr<app::Session> session;
-
-  bool Start(const char* name) {
-    engine::Debug::SetEcho(false);
-    dir =
-        fs::temp_directory_path() / ("tt-bench-crusher-" + std::to_string(::getpid()) + "-" + name);
-    game::Save s = bench::MapZeroSave(2);
-    s.BalanceCoin = 1000000;
-    bench::WriteSave(dir, s);
-    session = bench::StartSession(dir);
-    if (!session) return false;
-    Frames(30);
-    auto* menu = dynamic_cast<game::MainMenuUI*>(game::UIManager::Instance()->MainMenuUI.get());
-    if (!menu) return false;
-    menu->PlayButton->onClick.Invoke();
-    Frames(120);
-    return true;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) session->Frame(kDt);
-  }
-  static game::MinigameManager* Mgr() { return game::MinigameManager::Instance(); }
-  // Frames until the yard has started; false when it never does.
-  bool Enter() {
-    Mgr()->MiniGameScene(kCrusher, 10, false);
-    for (int i = 0; i < 10; ++i) {
-      session->Frame(kDt);
-      auto* g = engine::FindObjectOfType<game::WreckMiniGame>();
-      if (g && g->started()) return true;
-    }
-    return false;
-  }
-  bool Leave() {
-    Mgr()->MainScene();
-    for (int i = 0; i < 10; ++i) {
-      session->Frame(kDt);
-      if (!Mgr()->mainSwitchedOff() && !Mgr()->miniGameLoaded()) return true;
-    }
-    return false;
-  }
-  ~Game() {
-    if (session) session->Shutdown();
-    session.reset();
-    fs::remove_all(dir);
-  }
-};
-
-void Report(benchmark::State& state, std::vector<double> seconds) {
-  std::sort(seconds.begin(), seconds.end());
-  if (seconds.empty()) return;
-  state.counters["median_us"] = seconds[seconds.size() / 2] * 1e6;
-  state.counters["p99_us"] = seconds[seconds.size() * 99 / 100] * 1e6;
-}
+const bench::MiniGameBenchSetup kCrusher{
+    "crusher", 3, 2, bench::MiniGameStarted<game::WreckMiniGame>, "the crusher did not start"};
 
 void BM_EnterTheWreckCrusher(benchmark::State& state) {
-  Game g;
-  if (!g.Start("enter")) return state.SkipWithError("the game did not start");
-  std::vector<double> seconds;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    const bool in = g.Enter();
-    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    if (!in) return state.SkipWithError("the crusher did not start");
-    state.SetIterationTime(s);
-    seconds.push_back(s);
-    state.PauseTiming();
-    g.Leave();
-    g.Frames(5);
-    state.ResumeTiming();
-  }
-  Report(state, seconds);
+  bench::TimeEntering(state, kCrusher);
 }
 
 void BM_LeaveTheWreckCrusher(benchmark::State& state) {
-  Game g;
-  if (!g.Start("leave")) return state.SkipWithError("the game did not start");
-  std::vector<double> seconds;
-  for (auto _ : state) {
-    state.PauseTiming();
-    g.Enter();
-    g.Frames(5);
-    state.ResumeTiming();
-    const auto t0 = Clock::now();
-    const bool out = g.Leave();
-    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    if (!out) return state.SkipWithError("the sea did not come back");
-    state.SetIterationTime(s);
-    seconds.push_back(s);
-  }
-  Report(state, seconds);
+  bench::TimeLeaving(state, kCrusher);
 }
 
 // A frame of the sea on map 0 with two open areas: the baseline the yard replaces.
 void BM_SeaFrameTwoAreas(benchmark::State& state) {
-  Game g;
-  if (!g.Start("sea")) return state.SkipWithError("the game did not start");
-  std::vector<double> seconds;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    g.session->Frame(kDt);
-    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    state.SetIterationTime(s);
-    seconds.push_back(s);
-  }
-  Report(state, seconds);
+  bench::TimeSeaFrames(state, kCrusher);
 }
 
 // The yard running with the finger held: items made at random pauses, riding the belt
 // and crushed under the press, bills flying to the label. Without a countdown, so the
 // game runs through the whole measurement.
 void BM_WreckCrusherFrame(benchmark::State& state) {
-  Game g;
+  bench::MiniGameRun g(kCrusher);
   if (!g.Start("crusher") || !g.Enter()) return state.SkipWithError("the crusher did not start");
   auto* wreck = engine::FindObjectOfType<game::WreckMiniGame>();
   if (!wreck) return state.SkipWithError("no crusher");
   wreck->noTimer = true;
-  engine::InputFeed::PointerDown({540, 960});
-  engine::InputFeed::PointerUp({540, 960});
-  g.Frames(2);
-  engine::InputFeed::PointerDown({540, 960});
+  g.TapToStart();
+  engine::InputFeed::PointerDown(bench::kScreenMiddle);
   g.Frames(120);
-  std::vector<double> seconds;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    g.session->Frame(kDt);
-    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    state.SetIterationTime(s);
-    seconds.push_back(s);
-  }
+  const auto seconds = bench::TimeFrames(state, g);
   if (auto* head = wreck->_crusher->crusherHead->GetComponent<game::CrusherHead>())
     state.counters["items_crushed"] = head->crushedItems;
-  Report(state, seconds);
+  bench::Report(state, seconds);
 }
 
 }  // namespace
