@@ -728,7 +728,6 @@ game::BoosterBase* Autopilot::BoosterToTake(game::PlayerShip* ship) const {
 }
 
 void Autopilot::TakeBooster(game::PlayerShip* ship) {
-  const double now = engine::Time::timeAsDouble();
   game::BoosterBase* b = booster_.get();
   if (!b || !b->offered()) {
     stick_.Release();
@@ -736,8 +735,19 @@ void Autopilot::TakeBooster(game::PlayerShip* ship) {
   }
   // The popup opens while the boat is in the pick-up's trigger and closes when it
   // leaves: the boat comes to rest on the pick-up before pressing.
-  const bool there = StopAt(ship, b->transform()->position(), kOnPickup);
-  GameObject* popup = b->popupCanvas.get();
+  if (RestOnPopupSpot(ship, b->transform()->position(), b->popupCanvas.get()) != Spot::Ready)
+    return;
+  GameObject* button = BoosterButton(b);
+  auto* selectable = button ? button->GetComponent<engine::Selectable>() : nullptr;
+  if (button && button->activeInHierarchy() && (!selectable || selectable->interactable()) &&
+      Tap(button)) {
+    passed_ = b;
+  }
+}
+
+Autopilot::Spot Autopilot::RestOnPopupSpot(game::PlayerShip* ship, Vector3 at, GameObject* popup) {
+  const double now = engine::Time::timeAsDouble();
+  const bool there = StopAt(ship, at, kOnPickup);
   const bool open = popup && popup->activeInHierarchy();
   if (!open)
     popupSince_ = -1.0;
@@ -745,24 +755,16 @@ void Autopilot::TakeBooster(game::PlayerShip* ship) {
     popupSince_ = now;
   if (!there) {
     onPickupSince_ = -1.0;
-    return;
+    return Spot::Away;
   }
   if (onPickupSince_ < 0) onPickupSince_ = now;
-  if (open) {
-    if (now - popupSince_ < kPopupSettle) return;
-    GameObject* button = BoosterButton(b);
-    auto* selectable = button ? button->GetComponent<engine::Selectable>() : nullptr;
-    if (button && button->activeInHierarchy() && (!selectable || selectable->interactable()) &&
-        Tap(button)) {
-      passed_ = b;
-    }
-    return;
-  }
-  // The boat was on the spot before the pick-up's trigger came on: out and in again.
+  if (open) return now - popupSince_ < kPopupSettle ? Spot::Waiting : Spot::Ready;
+  // The boat was on the spot before its trigger came on: out and in again.
   if (now - onPickupSince_ > kNoPopup) {
     backOffUntil_ = now + kBackOff;
     onPickupSince_ = -1.0;
   }
+  return Spot::Waiting;
 }
 
 GameObject* Autopilot::DroneButton() const {
@@ -791,28 +793,11 @@ void Autopilot::RentDrone(game::PlayerShip* ship) {
     stick_.Release();
     return;
   }
-  // As at a booster pick-up: the popup opens while the boat is on the pad.
-  const bool there = StopAt(ship, pad->transform()->position(), kOnPickup);
-  GameObject* popup = pad->popupCanvas.get();
-  const bool open = popup && popup->activeInHierarchy();
-  if (!open)
-    popupSince_ = -1.0;
-  else if (popupSince_ < 0)
-    popupSince_ = now;
-  if (!there) {
-    onPickupSince_ = -1.0;
-    return;
-  }
-  if (onPickupSince_ < 0) onPickupSince_ = now;
-  if (open) {
-    // One press: the popup fades out while a video plays or the rental starts.
-    if (now - popupSince_ >= kPopupSettle && Tap(button)) droneRetryAt_ = now + kDronePressed;
-    return;
-  }
-  if (now - onPickupSince_ > kNoPopup) {
-    backOffUntil_ = now + kBackOff;
-    onPickupSince_ = -1.0;
-  }
+  // As at a booster pick-up: the popup opens while the boat is on the pad. One press:
+  // the popup fades out while a video plays or the rental starts.
+  if (RestOnPopupSpot(ship, pad->transform()->position(), pad->popupCanvas.get()) == Spot::Ready &&
+      Tap(button))
+    droneRetryAt_ = now + kDronePressed;
 }
 
 void Autopilot::CollectTrash(game::PlayerShip* ship, game::TrashController* hold) {

@@ -114,6 +114,12 @@ class Autopilot {
   // The drone pad's button the rental is paid with now, when the drone is worth
   // renting (null otherwise); RentDrone rests on the pad and presses it.
   engine::GameObject* DroneButton() const;
+  // Brings the boat to rest on a spot whose popup shows while the boat is on it:
+  // Ready once the popup has been open long enough to press, else Away (not there
+  // yet) or Waiting; on the spot without its popup for a while, it backs off to come
+  // in again.
+  enum class Spot { Away, Waiting, Ready };
+  Spot RestOnPopupSpot(game::PlayerShip* ship, engine::Vector3 at, engine::GameObject* popup);
   void RentDrone(game::PlayerShip* ship);
   // When videos finish: spins the wheel once per visit of its map, and opens the chests
   // within reach; rests on the spot or chest, then presses spin or open.

@@ -150,7 +150,6 @@ void QuestInfo::Subscribe(Type t) {
       subscription_ = GarbageTruck::OnTruckFill.Connect([this] { Add(1); });
       break;
     default:
-      // Counted() is false for these: nothing in the game raises their event yet.
       break;
   }
 }
