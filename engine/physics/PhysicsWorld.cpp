@@ -485,10 +485,13 @@ void PhysicsWorld::RebuildShape(Rigidbody* b) {
   b->ApplyGravity();  // addRigidBody resets it to the world's
   if (b->kinematic_) {
     rb->forceActivationState(DISABLE_DEACTIVATION);
+  } else if (b->sleepOnEntry_) {
+    rb->forceActivationState(ISLAND_SLEEPING);
   } else {
     rb->forceActivationState(ACTIVE_TAG);
     rb->setDeactivationTime(0);
   }
+  b->sleepOnEntry_ = false;
   for (Collider* c : b->colliders_)
     if (c->isTrigger_ && c->object_) PlaceTrigger(c);
 }
@@ -520,6 +523,7 @@ void PhysicsWorld::SetBodyPose(Rigidbody* b, const btTransform& pose, bool telep
 }
 
 void PhysicsWorld::Wake(Rigidbody* b) {
+  b->sleepOnEntry_ = false;
   btRigidBody* rb = b->body_.get();
   if (b->kinematic_) {
     if (rb->getActivationState() == ISLAND_SLEEPING) {
