@@ -24,6 +24,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -292,6 +293,19 @@ int main(int argc, char** argv) {
   engine::Debug::SetEcho(false);
   const fs::path root =
       fs::temp_directory_path() / ("tt-bench-budget-" + std::to_string(::getpid()));
+  // --frames OPEN BOOSTERS: only the frame figure of that many open areas with those
+  // boosters (a bit mask) running, for a profile of one case.
+  for (int i = 1; i + 2 < argc; ++i) {
+    if (std::string(argv[i]) != "--frames") continue;
+    FrameFigures f;
+    if (!MeasureFrames(root, std::atoi(argv[i + 1]), static_cast<unsigned>(std::atoi(argv[i + 2])),
+                       f))
+      return 1;
+    std::printf("%d areas, boosters %s: median %.3f ms, p99 %.3f ms, mean %.3f ms, %lld sold\n",
+                f.open, argv[i + 2], f.frame.median, f.frame.p99, f.frame.mean, f.sold);
+    fs::remove_all(root);
+    return 0;
+  }
   // --level-start: only the level start, its frames in groups of 30 (worst and mean each).
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) != "--level-start") continue;
