@@ -2,7 +2,9 @@
 //  - one headless frame at 1, 4 and 7 open areas of map 0 while the autopilot collects
 //    and sells (median, 99th percentile, mean; budget for 7 areas: median < 1.5 ms),
 //    and at 7 areas again with all three boosters running the whole time (goal: within
-//    10 % of the figure without), then with each booster alone,
+//    10 % of the figure without), then with each booster alone; the frame time per
+//    piece sold with and without them, and the 7-area frame with the boat lying still
+//    (the same play with and without boosters) with none and with all three running,
 //  - one save write in a running game (gather, encode, temporary file, rename),
 //  - start-up: from starting the process to the main menu (budget < 200 ms headless),
 //  - peak memory of a full map: 7 open areas, 3,500 pieces, autopilot playing
@@ -108,8 +110,10 @@ void KeepBoostersRunning(unsigned which) {
 // In-process: the game from the save, Play pressed by the autopilot, 5 s to settle, then
 // 60 s of frames measured; then save writes in the running game. `boosters`: those
 // run through the measured frames (started again outside them when one ends).
+// `steer` false: the autopilot only presses Play, and the boat lies still through the
+// measured frames (the same work with and without boosters, but theirs).
 bool MeasureFrames(const fs::path& root, int open, unsigned boosters, FrameFigures& out,
-                   int trashPerArea = 0, int frames = 3600) {
+                   int trashPerArea = 0, int frames = 3600, bool steer = true) {
   const fs::path dir = root / ("frames-" + std::to_string(open) + "-boosters-" +
                                std::to_string(boosters) + "-trash-" + std::to_string(trashPerArea));
   WriteSave(dir, open);
@@ -122,8 +126,12 @@ bool MeasureFrames(const fs::path& root, int open, unsigned boosters, FrameFigur
   // measured frame, as a thumb on the screen would.
   auto pilot = std::make_unique<app::Autopilot>(nullptr, nullptr);
   const float dt = 1.0f / 60.0f;
+  auto playing = [] {
+    game::GameManager* gm = game::GameManager::Registered();
+    return gm && gm->CurrentGameState() == game::GameState::PLAY;
+  };
   for (int i = 0; i < 300; ++i) {
-    pilot->Step();
+    if (steer || !playing()) pilot->Step();
     session.Frame(dt);
   }
   const long long soldBefore = pilot->piecesSold();
@@ -131,7 +139,7 @@ bool MeasureFrames(const fs::path& root, int open, unsigned boosters, FrameFigur
   ms.reserve(static_cast<std::size_t>(frames));
   for (int f = 0; f < frames; ++f) {
     const auto p0 = Clock::now();
-    pilot->Step();
+    if (steer) pilot->Step();
     out.pilotWorstMs = std::max(out.pilotWorstMs, Ms(Clock::now() - p0));
     if (boosters) KeepBoostersRunning(boosters);
     const auto t0 = Clock::now();
@@ -334,6 +342,7 @@ int main(int argc, char** argv) {
   json frames = json::array();
   Spread save;
   Spread plain7, boosted7;
+  long long plain7Sold = 0, boosted7Sold = 0;
   for (auto [open, boosters] :
        {std::pair{1, 0u}, {4, 0u}, {7, 0u}, {7, kAllBoosters}, {7, 1u}, {7, 2u}, {7, 4u}}) {
     FrameFigures f;
@@ -353,14 +362,14 @@ int main(int argc, char** argv) {
     j["pieces_sold"] = f.sold;
     frames.push_back(j);
     if (open == 7 && !boosters) {
-      save = f.save, plain7 = f.frame;
+      save = f.save, plain7 = f.frame, plain7Sold = f.sold;
       std::printf(
           "%*s   (the autopilot's slowest step, with its look at the level: %.3f ms, goal "
           "under 1 ms)\n",
           10, "", f.pilotWorstMs);
       result["autopilot_look_ms_7_areas"] = f.pilotWorstMs;
     }
-    if (open == 7 && boosters == kAllBoosters) boosted7 = f.frame;
+    if (open == 7 && boosters == kAllBoosters) boosted7 = f.frame, boosted7Sold = f.sold;
     if (open == 7 && running == 1 && plain7.median > 0)
       std::printf("%*s   (booster %d alone: median %+.1f %%)\n", 10, "", std::countr_zero(boosters),
                   (f.frame.median / plain7.median - 1.0) * 100.0);
@@ -370,6 +379,29 @@ int main(int argc, char** argv) {
       plain7.median > 0 ? (boosted7.median / plain7.median - 1.0) * 100.0 : 0.0;
   std::printf("boosters at 7 areas: median %+.1f %% (goal within 10 %%)\n", boosterCost);
   result["booster_cost_percent_7_areas"] = boosterCost;
+  // What the boosters buy is more play: the frame per piece sold, and the boosters' own
+  // cost where the play is the same (the boat lying still).
+  if (plain7Sold > 0 && boosted7Sold > 0) {
+    const double perPlain = plain7.median * 1000.0 * 3600.0 / static_cast<double>(plain7Sold);
+    const double perBoosted = boosted7.median * 1000.0 * 3600.0 / static_cast<double>(boosted7Sold);
+    std::printf(
+        "frame time per piece sold at 7 areas: %.2f us without boosters, %.2f us with all three "
+        "(%+.1f %%)\n",
+        perPlain, perBoosted, (perBoosted / perPlain - 1.0) * 100.0);
+    result["frame_us_per_piece_sold_7_areas"] = {{"none", perPlain}, {"all", perBoosted}};
+  }
+  FrameFigures idle, idleBoosted;
+  if (!MeasureFrames(root, 7, 0, idle, 0, 3600, false) ||
+      !MeasureFrames(root, 7, kAllBoosters, idleBoosted, 0, 3600, false))
+    return 1;
+  const double idleCost =
+      idle.frame.median > 0 ? (idleBoosted.frame.median / idle.frame.median - 1.0) * 100.0 : 0.0;
+  std::printf(
+      "boat lying still at 7 areas: median %.3f ms without boosters, %.3f ms with all three "
+      "(%+.1f %%)\n",
+      idle.frame.median, idleBoosted.frame.median, idleCost);
+  result["booster_cost_percent_7_areas_still"] = idleCost;
+  result["frame_7_areas_still"] = {{"none", idle.frame.Json()}, {"all", idleBoosted.frame.Json()}};
   result["frame_budget_ms_7_areas"] = 1.5;
   std::printf("save write (7 open areas): median %.3f ms, p99 %.3f ms\n", save.median, save.p99);
   result["save_write"] = save.Json();

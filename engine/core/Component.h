@@ -37,6 +37,10 @@ class Component : public Object {
   // When it joined its object, relative to every other component (the finds' order).
   uint64_t registryOrder() const { return order_; }
 
+  // A few bits about its dynamic type that a subsystem works out once and keeps here
+  // (the UI's component kinds); -1 until then.
+  mutable int16_t typeBits = -1;
+
  protected:
   friend class GameObject;
   friend class World;

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ComponentKind.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -80,7 +81,8 @@ Canvas* Canvas::RootCanvasOf(const Transform* t) {
   Canvas* found = nullptr;
   for (; t; t = t->parent()) {
     for (auto& c : t->gameObject()->components()) {
-      auto* canvas = dynamic_cast<Canvas*>(c.get());
+      if (!(detail::KindOf(c.get()) & detail::kCanvasKind)) continue;
+      auto* canvas = static_cast<Canvas*>(c.get());
       if (canvas && canvas->enabled()) {
         found = canvas;
         break;

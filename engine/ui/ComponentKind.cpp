@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/Behaviour.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -14,11 +15,15 @@ namespace engine::detail {
 
 uint8_t KindOf(const Component* c) {
   if (!c) return 0;
+  if (c->typeBits >= 0) return static_cast<uint8_t>(c->typeBits);
   // Keyed by the type_info object: a type met through two of them is only worked out
   // twice, never answered wrongly.
   static auto* kinds = new std::unordered_map<const std::type_info*, uint8_t>();
   const std::type_info* type = &typeid(*c);
-  if (auto it = kinds->find(type); it != kinds->end()) return it->second;
+  if (auto it = kinds->find(type); it != kinds->end()) {
+    c->typeBits = it->second;
+    return it->second;
+  }
   uint8_t k = 0;
   if (dynamic_cast<const CanvasGroup*>(c)) k |= kCanvasGroupKind;
   if (dynamic_cast<const RectMask2D*>(c)) k |= kRectMaskKind;
@@ -26,7 +31,9 @@ uint8_t KindOf(const Component* c) {
   if (dynamic_cast<const ILayoutController*>(c)) k |= kLayoutControllerKind;
   if (dynamic_cast<const Behaviour*>(c)) k |= kBehaviourKind;
   if (dynamic_cast<const RectTransform*>(c)) k |= kRectTransformKind;
+  if (dynamic_cast<const Canvas*>(c)) k |= kCanvasKind;
   kinds->emplace(type, k);
+  c->typeBits = k;
   return k;
 }
 

@@ -18,9 +18,10 @@ enum ComponentKind : uint8_t {
   kLayoutControllerKind = 8,
   kBehaviourKind = 16,
   kRectTransformKind = 32,
+  kCanvasKind = 64,
 };
 
-// The ComponentKind bits of c's dynamic type; 0 for null.
+// The ComponentKind bits of c's dynamic type; 0 for null. Kept on the component.
 uint8_t KindOf(const Component* c);
 
 }  // namespace detail

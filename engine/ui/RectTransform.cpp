@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/ComponentKind.h"
 
 namespace engine {
 
@@ -14,7 +15,9 @@ bool Same(const Vector2& a, const Vector2& b) {
 }  // namespace
 
 RectTransform* RectTransform::Of(const GameObject* go) {
-  return go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr;
+  if (!go) return nullptr;
+  Transform* t = go->transform();
+  return detail::KindOf(t) & detail::kRectTransformKind ? static_cast<RectTransform*>(t) : nullptr;
 }
 RectTransform* RectTransform::Of(const Component* c) {
   return c ? Of(c->gameObject()) : nullptr;
