@@ -31,9 +31,9 @@ constexpr float kSaleGap = 0.05f;      // seconds between two sale bursts
 constexpr int kConfetti = 90;
 constexpr int kMaxShadows = 2000;       // blobs a frame at most
 constexpr float kShadowHeight = 0.03f;  // metres over the water plane
-constexpr float kShadowGrow = 1.4f;     // the blob's width over the piece's
+constexpr float kShadowGrow = 1.5f;     // the blob's width over the piece's
 constexpr float kShadowMin = 0.5f;      // metres across, however thin the piece
-constexpr float kShadowShift = 0.2f;    // of its width, along the sunlight
+constexpr float kShadowShift = 0.15f;   // of its width, along the sunlight
 constexpr float kSunkDepth = 0.6f;      // metres under water where a rising piece's blob vanishes
 constexpr int kBlobSide = 64;           // pixels of the blob's texture
 
@@ -67,8 +67,10 @@ std::shared_ptr<Texture2D> SoftBlob() {
     for (int x = 0; x < kBlobSide; ++x) {
       const float u = (static_cast<float>(x) + 0.5f) / kBlobSide * 2.0f - 1.0f;
       const float v = (static_cast<float>(y) + 0.5f) / kBlobSide * 2.0f - 1.0f;
-      const float fall = std::max(0.0f, 1.0f - (u * u + v * v));
-      pixels[static_cast<std::size_t>(y * kBlobSide + x)] = Color(1, 1, 1, fall * fall);
+      // Dense in the middle, thinning to nothing at the rim with no step.
+      const float r = std::min(1.0f, std::sqrt(u * u + v * v));
+      const float fall = 1.0f - r * r * (3.0f - 2.0f * r);
+      pixels[static_cast<std::size_t>(y * kBlobSide + x)] = Color(1, 1, 1, fall);
     }
   t->SetPixels(pixels);
   t->Apply();
@@ -265,11 +267,14 @@ void BuildSeaEffects(GameObject* levelRoot, Transform* content, Transform* boat)
 
   GameObject* shadow = GameObject::Create("BoatShadow", t);
   GameObject* blob = GameObject::Create("Blob", shadow->transform());
-  blob->transform()->set_localScale({2.6f, 0.01f, 5.0f});
+  // The 10 m plane carrying the soft blob, a little wider than the hull.
+  blob->transform()->set_localScale({0.4f, 1.0f, 0.72f});
   auto* r = blob->AddComponent<MeshRenderer>();
-  r->set_mesh(MeshKind::Cylinder);
+  r->set_mesh(MeshKind::Plane);
   auto dark = std::make_shared<Material>("Unlit");
-  dark->set_color(Color(0.0f, 0.05f, 0.12f, 0.28f));
+  dark->name = "BoatShadow";
+  dark->set_color(Color(0.0f, 0.05f, 0.12f, 0.5f));
+  dark->set_mainTexture(SoftBlob());
   r->set_sharedMaterial(dark);
   fx->shadow = shadow->transform();
 
@@ -283,14 +288,14 @@ void BuildSeaEffects(GameObject* levelRoot, Transform* content, Transform* boat)
   blobs->set_mesh(shadows->mesh);
   auto soft = std::make_shared<Material>("Unlit");
   soft->name = "PieceShadow";
-  soft->set_color(Color(0.0f, 0.05f, 0.12f, 0.34f));
+  soft->set_color(Color(0.0f, 0.05f, 0.12f, 0.5f));
   soft->set_mainTexture(SoftBlob());
   blobs->set_sharedMaterial(soft);
   blobs->set_enabled(false);
   shadows->blobs = blobs;
 
   // Puffs of foam with no rim, growing as they fade.
-  fx->wake = Burst("Wake", t, Color(1, 1, 1, 0.5f), 0.8f, 2.6f, Vector3::zero, 1.5f);
+  fx->wake = Burst("Wake", t, Color(1, 1, 1, 0.62f), 0.8f, 2.6f, Vector3::zero, 1.5f);
   fx->wake->softness = 1.0f;
   fx->splash =
       Burst("Splash", t, Color(0.85f, 0.95f, 1.0f, 0.95f), 0.35f, 0.12f, {0, -12.0f, 0}, 0.5f);
