@@ -24,6 +24,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +165,7 @@ struct LevelStart {
   int loadFrames = 0;
   double worstMs = 0, p99Ms = 0, totalMs = 0;
   std::size_t objects = 0;
+  std::vector<double> frameMs;  // each of the 300 frames
 };
 
 // A returning player's full map: the session set up from a save with 7 open areas and
@@ -202,6 +204,7 @@ bool MeasureLevelStart(const fs::path& root, LevelStart& out) {
   out.p99Ms = SpreadOf(ms).p99;
   out.totalMs = std::accumulate(ms.begin(), ms.end(), 0.0);
   out.objects = LiveObjects();
+  out.frameMs = ms;
   pilot.reset();
   session.Shutdown();
   return true;
@@ -290,6 +293,40 @@ int main(int argc, char** argv) {
   engine::Debug::SetEcho(false);
   const fs::path root =
       fs::temp_directory_path() / ("tt-bench-budget-" + std::to_string(::getpid()));
+  // --frames OPEN BOOSTERS: only the frame figure of that many open areas with those
+  // boosters (a bit mask) running, for a profile of one case.
+  for (int i = 1; i + 2 < argc; ++i) {
+    if (std::string(argv[i]) != "--frames") continue;
+    FrameFigures f;
+    if (!MeasureFrames(root, std::atoi(argv[i + 1]), static_cast<unsigned>(std::atoi(argv[i + 2])),
+                       f))
+      return 1;
+    std::printf("%d areas, boosters %s: median %.3f ms, p99 %.3f ms, mean %.3f ms, %lld sold\n",
+                f.open, argv[i + 2], f.frame.median, f.frame.p99, f.frame.mean, f.sold);
+    fs::remove_all(root);
+    return 0;
+  }
+  // --level-start: only the level start, its frames in groups of 30 (worst and mean each).
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) != "--level-start") continue;
+    LevelStart ls;
+    if (!MeasureLevelStart(root, ls)) return 1;
+    std::printf(
+        "level start: loading %.1f ms in %d frames; worst %.2f ms, p99 %.2f ms, total %.1f ms\n",
+        ls.loadMs, ls.loadFrames, ls.worstMs, ls.p99Ms, ls.totalMs);
+    for (std::size_t g = 0; g < ls.frameMs.size(); g += 30) {
+      const auto first = ls.frameMs.begin() + static_cast<std::ptrdiff_t>(g);
+      const auto last =
+          ls.frameMs.begin() + static_cast<std::ptrdiff_t>(std::min(g + 30, ls.frameMs.size()));
+      std::printf("  frames %3zu-%3zu: worst %6.2f ms, mean %6.2f ms\n", g, g + 29,
+                  *std::max_element(first, last),
+                  std::accumulate(first, last, 0.0) / static_cast<double>(last - first));
+    }
+    for (std::size_t f = 0; f < ls.frameMs.size(); ++f)
+      if (ls.frameMs[f] > 4.0) std::printf("  frame %zu: %.2f ms\n", f, ls.frameMs[f]);
+    fs::remove_all(root);
+    return 0;
+  }
   json result;
   result["machine"] = Machine();
 

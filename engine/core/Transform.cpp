@@ -17,12 +17,46 @@ Vector3 DivideScale(const Vector3& v, const Vector3& s) {
 }
 }  // namespace
 
+namespace {
+std::vector<Transform*>& Journal(int j) {
+  static std::vector<Transform*> lists[Transform::kJournals];
+  return lists[j];
+}
+}  // namespace
+
+Transform::~Transform() {
+  for (int j = 0; j < kJournals; ++j)
+    if (journalIndex_[j] >= 0) Journal(j)[static_cast<std::size_t>(journalIndex_[j])] = nullptr;
+}
+
+void Transform::Watch(int journal) {
+  ++watches_[journal];
+}
+
+void Transform::Unwatch(int journal) {
+  if (watches_[journal] > 0) --watches_[journal];
+}
+
+std::vector<Transform*> Transform::TakeChanged(int journal) {
+  std::vector<Transform*> out;
+  out.swap(Journal(journal));
+  std::erase(out, nullptr);
+  for (Transform* t : out) t->journalIndex_[journal] = -1;
+  return out;
+}
+
 void Transform::MarkDirty() {
   // Every descendant's world values depend on this one: all of them are dirty now, and
   // each one's stamp moves on (something may be watching any of them).
   ++changeStamp_;
   hasChanged = true;
   dirty_ = true;
+  for (int j = 0; j < kJournals; ++j) {
+    if (watches_[j] == 0 || journalIndex_[j] >= 0) continue;
+    std::vector<Transform*>& list = Journal(j);
+    journalIndex_[j] = static_cast<int32_t>(list.size());
+    list.push_back(this);
+  }
   for (Transform* c : children_) c->MarkDirty();
 }
 

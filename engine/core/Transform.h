@@ -18,7 +18,7 @@ enum class Space { World, Self };
 class Transform : public Component {
  public:
   Transform() = default;
-  ~Transform() override = default;
+  ~Transform() override;
 
   Vector3 localPosition() const { return localPosition_; }
   void set_localPosition(const Vector3& p);
@@ -82,6 +82,17 @@ class Transform : public Component {
   // Moves on at every change of this transform's world values.
   uint32_t changeStamp() const { return changeStamp_; }
 
+  // Change journals, for a subsystem that must learn which of many transforms changed
+  // without looking at them all: a transform watched on journal j goes on that
+  // journal's list at its first change (its own or an ancestor's) after the list was
+  // last taken. Watches are counted; each journal has one reader.
+  static constexpr int kJournals = 2;
+  static constexpr int kPhysicsJournal = 0;
+  void Watch(int journal);
+  void Unwatch(int journal);
+  // The transforms changed since the last call, each once, destroyed ones left out.
+  static std::vector<Transform*> TakeChanged(int journal);
+
  protected:
   friend class GameObject;
   friend class World;
@@ -97,6 +108,8 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint32_t changeStamp_ = 0;
+  uint16_t watches_[kJournals] = {};
+  int32_t journalIndex_[kJournals] = {-1, -1};  // place on the journal's list, if listed
 
   mutable bool dirty_ = true;
   mutable Vector3 worldPosition_{0, 0, 0};

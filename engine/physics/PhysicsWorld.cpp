@@ -195,6 +195,7 @@ void PhysicsWorld::EnterCollider(Collider* c) {
   if (nextSimId_ == 0) nextSimId_ = 1;
   c->listIndex_ = static_cast<int32_t>(colliders_.size());
   colliders_.push_back({c, c->transform(), c->transform()->changeStamp(), false});
+  Track(c);
   Link(c, FindBody(c));
   MarkDirty(c);
 }
@@ -203,6 +204,7 @@ void PhysicsWorld::LeaveCollider(Collider* c, bool notify) {
   if (!c->simId_) return;
   Detach(c);
   Unlink(c);
+  Untrack(c);
   SwapRemove(colliders_, c->listIndex_);
   if (c->dirtyIndex_ >= 0) {
     dirtyColliders_[static_cast<std::size_t>(c->dirtyIndex_)] = nullptr;
@@ -228,11 +230,42 @@ void PhysicsWorld::Detach(Collider* c) {
   }
 }
 
+void PhysicsWorld::Track(Rigidbody* b) {
+  Transform* t = b->transform();
+  onTransform_[t].bodies.push_back(b);
+  t->Watch(Transform::kPhysicsJournal);
+}
+
+void PhysicsWorld::Untrack(Rigidbody* b) {
+  Transform* t = b->transform();
+  auto it = onTransform_.find(t);
+  if (it == onTransform_.end()) return;
+  std::erase(it->second.bodies, b);
+  if (it->second.bodies.empty() && it->second.colliders.empty()) onTransform_.erase(it);
+  t->Unwatch(Transform::kPhysicsJournal);
+}
+
+void PhysicsWorld::Track(Collider* c) {
+  Transform* t = c->transform();
+  onTransform_[t].colliders.push_back(c);
+  t->Watch(Transform::kPhysicsJournal);
+}
+
+void PhysicsWorld::Untrack(Collider* c) {
+  Transform* t = c->transform();
+  auto it = onTransform_.find(t);
+  if (it == onTransform_.end()) return;
+  std::erase(it->second.colliders, c);
+  if (it->second.bodies.empty() && it->second.colliders.empty()) onTransform_.erase(it);
+  t->Unwatch(Transform::kPhysicsJournal);
+}
+
 void PhysicsWorld::EnterBody(Rigidbody* b) {
   EnsureInstalled();
   b->inSim_ = true;
   b->listIndex_ = static_cast<int32_t>(bodies_.size());
   bodies_.push_back({b, b->transform(), b->transform()->changeStamp(), false});
+  Track(b);
   MarkDirty(b);
   // Colliders already simulating below it may belong to it now.
   for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>())
@@ -271,6 +304,7 @@ void PhysicsWorld::LeaveBody(Rigidbody* b) {
     b->dirtyIndex_ = -1;
   }
   std::erase(movedKinematic_, b);
+  Untrack(b);
   b->inSim_ = false;
   SwapRemove(bodies_, b->listIndex_);
 }
@@ -485,10 +519,13 @@ void PhysicsWorld::RebuildShape(Rigidbody* b) {
   b->ApplyGravity();  // addRigidBody resets it to the world's
   if (b->kinematic_) {
     rb->forceActivationState(DISABLE_DEACTIVATION);
+  } else if (b->sleepOnEntry_) {
+    rb->forceActivationState(ISLAND_SLEEPING);
   } else {
     rb->forceActivationState(ACTIVE_TAG);
     rb->setDeactivationTime(0);
   }
+  b->sleepOnEntry_ = false;
   for (Collider* c : b->colliders_)
     if (c->isTrigger_ && c->object_) PlaceTrigger(c);
 }
@@ -520,6 +557,7 @@ void PhysicsWorld::SetBodyPose(Rigidbody* b, const btTransform& pose, bool telep
 }
 
 void PhysicsWorld::Wake(Rigidbody* b) {
+  b->sleepOnEntry_ = false;
   btRigidBody* rb = b->body_.get();
   if (b->kinematic_) {
     if (rb->getActivationState() == ISLAND_SLEEPING) {
@@ -575,8 +613,20 @@ void PhysicsWorld::RefilterAll() {
 
 void PhysicsWorld::SyncTransforms() {
   Flush();
-  for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    Tracked<Rigidbody>& t = bodies_[i];
+  // Only what sits on a transform that changed since the last sync, in the lists' order
+  // (bodies, then colliders), as a walk of both lists would meet them.
+  movedBodies_.clear();
+  movedColliders_.clear();
+  for (const Transform* changed : Transform::TakeChanged(Transform::kPhysicsJournal)) {
+    auto it = onTransform_.find(changed);
+    if (it == onTransform_.end()) continue;
+    for (Rigidbody* b : it->second.bodies) movedBodies_.push_back(b->listIndex_);
+    for (Collider* c : it->second.colliders) movedColliders_.push_back(c->listIndex_);
+  }
+  std::sort(movedBodies_.begin(), movedBodies_.end());
+  std::sort(movedColliders_.begin(), movedColliders_.end());
+  for (const int32_t i : movedBodies_) {
+    Tracked<Rigidbody>& t = bodies_[static_cast<std::size_t>(i)];
     const uint32_t stamp = t.transform->changeStamp();
     if (stamp == t.stamp || !t.item->inWorld_) continue;
     t.stamp = stamp;
@@ -590,8 +640,8 @@ void PhysicsWorld::SyncTransforms() {
       if (c->simId_ && TrackOf(c).followsBody) Moved(c);
   }
   // Colliders on their body's transform went along above.
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    const Tracked<Collider>& t = colliders_[i];
+  for (const int32_t i : movedColliders_) {
+    const Tracked<Collider>& t = colliders_[static_cast<std::size_t>(i)];
     if (!t.followsBody && t.transform->changeStamp() != t.stamp) Moved(t.item);
   }
   RebuildDirtyShapes();

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -147,6 +148,17 @@ class PhysicsWorld {
   std::vector<Rigidbody*> movers_;
   std::vector<Rigidbody*> movedKinematic_;  // by a move this step, to write back
   std::vector<Collider*> followers_;        // scratch for SyncTransforms
+  // What is tracked on each watched transform, to find from its change journal.
+  struct OnTransform {
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> colliders;
+  };
+  std::unordered_map<const Transform*, OnTransform> onTransform_;
+  std::vector<int32_t> movedBodies_, movedColliders_;  // scratch for SyncTransforms
+  void Track(Rigidbody* b);
+  void Untrack(Rigidbody* b);
+  void Track(Collider* c);
+  void Untrack(Collider* c);
   ContactTracker tracker_;
 
   Vector3 gravity_{0.0f, -9.81f, 0.0f};

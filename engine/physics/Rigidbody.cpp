@@ -300,6 +300,7 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::Sleep() {
+  if (!inWorld_) sleepOnEntry_ = true;
   body_->forceActivationState(ISLAND_SLEEPING);
   body_->setLinearVelocity(btVector3(0, 0, 0));
   body_->setAngularVelocity(btVector3(0, 0, 0));

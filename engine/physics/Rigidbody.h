@@ -111,7 +111,8 @@ class Rigidbody : public Component {
   void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
   void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
 
-  // A sleeping body is not simulated until something touches, moves or wakes it.
+  // A sleeping body is not simulated until something touches, moves or wakes it. A body
+  // put to sleep before it has joined the simulation joins asleep.
   bool IsSleeping() const;
   void WakeUp();
   void Sleep();
@@ -145,6 +146,7 @@ class Rigidbody : public Component {
   bool inSim_ = false;    // registered with the world
   bool inWorld_ = false;  // its Bullet body is in the Bullet world
   bool shapeDirty_ = false;
+  bool sleepOnEntry_ = false;  // Sleep() before the body was in the Bullet world
   bool movePending_ = false;
   bool hasMovePosition_ = false;
   bool hasMoveRotation_ = false;

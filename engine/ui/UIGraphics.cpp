@@ -19,6 +19,7 @@ struct WalkState {
   float alpha = 1.0f;
   bool blocks = true;
   std::optional<Rect> clip;
+  bool raycastOnly = false;  // only the graphics a pointer can hit: the others are skipped
 };
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -51,6 +52,7 @@ void Walk(Canvas* canvas, Transform* t, WalkState state, std::vector<UIGraphicEn
       if (!(detail::KindOf(c.get()) & detail::kGraphicKind)) continue;
       auto* g = dynamic_cast<Graphic*>(c.get());
       if (!g || !g->isActiveAndEnabled()) continue;
+      if (state.raycastOnly && !(g->raycastTarget && state.blocks)) continue;
       UIGraphicEntry e;
       e.graphic = g;
       e.canvas = canvas;
@@ -71,11 +73,16 @@ void Walk(Canvas* canvas, Transform* t, WalkState state, std::vector<UIGraphicEn
 
 }  // namespace
 
-std::vector<UIGraphicEntry> UIGraphics::CollectAll() {
+namespace {
+
+std::vector<UIGraphicEntry> Collect(bool raycastOnly) {
   std::vector<UIGraphicEntry> out;
   for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
+    // A pointer hits screen-space canvases only.
+    if (raycastOnly && !canvas->isScreenSpace()) continue;
     // Groups above the canvas still count (a group on a parent of a world canvas).
     WalkState start;
+    start.raycastOnly = raycastOnly;
     Transform* root = canvas->transform();
     if (Transform* p = root->parent()) {
       start.alpha = CanvasGroup::AlphaAt(p);
@@ -84,6 +91,12 @@ std::vector<UIGraphicEntry> UIGraphics::CollectAll() {
     Walk(canvas, root, start, out);
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<UIGraphicEntry> UIGraphics::CollectAll() {
+  return Collect(false);
 }
 
 std::vector<UIGraphicEntry> UIGraphics::CollectDrawList() {
@@ -100,7 +113,8 @@ std::vector<UIGraphicEntry> UIGraphics::CollectDrawList() {
 
 std::vector<RaycastResult> UIGraphics::RaycastAll(Vector2 p) {
   std::vector<RaycastResult> hits;
-  const std::vector<UIGraphicEntry> all = CollectAll();
+  // In the draw order of everything a pointer can hit: the depths keep that order.
+  const std::vector<UIGraphicEntry> all = Collect(true);
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     if (!it->raycastable || !it->canvas->isScreenSpace()) continue;
     if (it->clipped && !it->clipRect.Contains(p)) continue;

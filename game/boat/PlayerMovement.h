@@ -16,6 +16,7 @@ class PlayerMovement : public Behaviour {
   static constexpr float kDeadZone = 0.1f;        // squared world units on the canvas plane
   static constexpr float kSpeedFactor = 0.0166f;  // speed setting to units per second
   static constexpr float kReportDistance = 0.1f;  // units between distance reports
+  static constexpr float kTopSpeed = 1200.0f;     // speed setting no rank or boost goes past
 
   static inline Event<float> OnTravel;
   float PlayerSpeed = 500.0f;

@@ -1,5 +1,7 @@
 #include "game/boat/PlayerShip.h"
 
+#include <algorithm>
+
 #include "engine/physics/Collider.h"
 #include "game/boat/PlayerMovement.h"
 #include "game/boat/UpgradeManager.h"
@@ -7,6 +9,7 @@
 #include "game/core/MapData.h"
 #include "game/core/Tags.h"
 #include "game/map/MapManager.h"
+#include "game/map/RiseWatch.h"
 
 namespace game {
 
@@ -33,6 +36,22 @@ int PlayerShip::GetLastUnlocked() const {
 void PlayerShip::SetStartPosition(int lastUnlocked) {
   Vector3 p;
   if (StartPosition(MapData::mapId, lastUnlocked, p)) transform()->set_position(p);
+}
+
+void PlayerShip::OnEnable() {
+  // Pieces coming up within its reach rise through the physics.
+  RiseWatch::Add(
+      transform(),
+      [move = Ref<PlayerMovement>(GetComponent<PlayerMovement>())] {
+        const float setting = move ? std::max(move->PlayerSpeed, PlayerMovement::kTopSpeed)
+                                   : PlayerMovement::kTopSpeed;
+        return setting * PlayerMovement::kSpeedFactor;
+      },
+      kTrashReach);
+}
+
+void PlayerShip::OnDisable() {
+  RiseWatch::Remove(transform());
 }
 
 void PlayerShip::Start() {

@@ -17,6 +17,8 @@ class PlayerShip : public Behaviour {
   static inline int32_t& shipRank = gameData.ranks.shipRank;
   static inline int32_t& shipSpeedRank = gameData.ranks.shipSpeedRank;
   static inline int32_t& shipSizeRank = gameData.ranks.shipSizeRank;
+  // Units from the boat's centre that its scoop and push field reach, at most.
+  static constexpr float kTrashReach = 3.5f;
   // The boat has stayed a second on the map spot: the in-game screen shows the map.
   static inline Event<> OnMapSpotReached;
 
@@ -33,6 +35,8 @@ class PlayerShip : public Behaviour {
   // the map's level data; false for the tutorial map and where the map has no such area.
   static bool StartPosition(int mapId, int unlocked, Vector3& out);
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void OnTriggerEnter(engine::Collider* other) override;
   void OnTriggerExit(engine::Collider* other) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/tween/Tween.h"
+#include "game/boat/PlayerMovement.h"
 #include "game/boosters/BoosterBase.h"
 
 namespace game {
@@ -11,7 +12,7 @@ class TrashController;
 // 0: the boat sails faster, up to kSpeedCap.
 class SpeedBooster : public BoosterBase {
  public:
-  static constexpr float kSpeedCap = 1200.0f;  // speed setting, whatever the multiplier
+  static constexpr float kSpeedCap = PlayerMovement::kTopSpeed;  // whatever the multiplier
 
   float speedBoost = 1.5f;  // speed multiplier, set in the scene
 

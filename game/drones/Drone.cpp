@@ -5,6 +5,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "game/drones/Claw.h"
 #include "game/drones/DroneZone.h"
+#include "game/map/RiseWatch.h"
 
 namespace game {
 
@@ -19,7 +20,14 @@ void Drone::Start() {
   _base = transform()->position();
 }
 
+void Drone::OnEnable() {
+  // Pieces coming up within its reach rise through the physics.
+  RiseWatch::Add(
+      transform(), [self = Ref<Drone>(this)] { return self ? self->_speed : 0.0f; }, kClawReach);
+}
+
 void Drone::OnDisable() {
+  RiseWatch::Remove(transform());
   turn_.Kill();
 }
 

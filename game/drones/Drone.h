@@ -32,6 +32,7 @@ class Drone : public Behaviour {
   static constexpr float kDipTime = 0.5f;        // seconds from the start of a dip to EndOfDip
   static constexpr float kSearchRadius = 20.0f;  // units of the first search circle
   static constexpr float kSearchGrowth = 0.3f;   // units the circle widens by with each dip
+  static constexpr float kClawReach = 2.5f;      // units from the root its claw reaches, at most
   static constexpr float kRotorSpeed = 3600.0f;  // degrees per second about each rotor's up axis
   static constexpr const char* kDipParameter = "Dip";  // the animator's boolean
 
@@ -57,6 +58,7 @@ class Drone : public Behaviour {
   void Start() override;
   void Update() override;
   void LateUpdate() override;
+  void OnEnable() override;
   void OnDisable() override;
 
   // Sends the drone out to work in `area`.

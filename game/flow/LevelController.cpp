@@ -23,10 +23,11 @@ std::string LevelController::RenameForBuild(const std::string& name) {
 void LevelController::Build() {
   gameObject()->set_name(RenameForBuild(gameObject()->name()));
   Player = GetComponentInChildren<PlayerShip>();
+  // The boat first, at its start point: the areas' trash comes up around it.
+  if (PlayerShip* ship = Player.get()) ship->Init();
   if (AreaController* a = _areaController.get()) a->Init();
   if (Progress* p = _progress.get()) p->Init();
   if (PlayerShip* ship = Player.get()) {
-    ship->Init();
     // The new boat steers with the stick of the game's screen, which outlives it.
     if (PlayerMovement* move = ship->playerMovement.get())
       if (Component* stick = GameManager::Instance()->joyStick.get())

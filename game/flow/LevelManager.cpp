@@ -1,5 +1,6 @@
 #include "game/flow/LevelManager.h"
 
+#include "engine/physics/Physics.h"
 #include "game/boosters/BoosterManager.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/FlowRequests.h"
@@ -62,6 +63,9 @@ void LevelManager::SetCurrentLevel(int index, bool fromMap) {
   level->LevelId = index;
   LevelLoaded.Invoke(level);
   level->Build();
+  // The level's bodies join the physics world now, while it is being loaded, rather than
+  // in the first frame it is played.
+  engine::Physics::SyncTransforms();
   if (fromMap) ActivateCurrentLevel();
   BoosterManager::Instance()->UpdateShipReference(level);
   if (auto* zoom = FindObjectOfType<ZoomController>(true)) zoom->ResetZoomButtons();

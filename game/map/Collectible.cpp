@@ -14,6 +14,7 @@
 #include "game/core/Tags.h"
 #include "game/core/TuningKeys.h"
 #include "game/map/MapManager.h"
+#include "game/map/RiseWatch.h"
 #include "game/map/SpawnManager.h"
 
 namespace game {
@@ -27,6 +28,7 @@ constexpr float kBobHeight = 0.15f;    // local height of the bob
 constexpr float kBobTime = 4.0f;       // seconds one way
 constexpr float kCollectTime = 0.25f;  // seconds into the hold
 constexpr float kSettleTime = 0.3f;    // seconds of the squash as it lands there
+constexpr float kPieceReach = 1.0f;    // units around a piece its colliders take, at most
 }  // namespace
 
 void Collectible::Awake() {
@@ -62,7 +64,9 @@ void Collectible::OnSpawned() {
   isRare = Random::value() > kRareChance;
   for (auto& r : trashRenderers)
     if (engine::MeshRenderer* mr = r.get()) mr->set_sharedMaterial(isRare ? Gold : Atlas);
-  if (isRare && !Glow && buildGlow) Glow = buildGlow(transform());
+  // The glow goes with the look: it rises and bobs with it.
+  Transform* visual = transform()->childCount() > 0 ? transform()->GetChild(0) : transform();
+  if (isRare && !Glow && buildGlow) Glow = buildGlow(visual);
   if (GameObject* g = Glow.get()) g->SetActive(isRare);
 
   gameObject()->set_tag(Tags::Enemy);
@@ -74,26 +78,48 @@ void Collectible::OnSpawned() {
   if (engine::Collider* c = _cl1.get()) c->set_enabled(true);
   trashed_ = false;
 
-  transform()->set_position(transform()->position() - Vector3::up * kRiseDepth);
-  engine::DOMoveY(transform(), 0.0f, kRiseTime).SetEase(engine::Ease::OutQuad);
-
-  if (transform()->childCount() > 0) {
-    Transform* child = transform()->GetChild(0);
-    child->set_localPosition(Vector3(0, -kBobHeight, 0));
-    if (Random::value() > kBobChance) {
-      _tween = engine::DOLocalMoveY(child, kBobHeight, kBobTime)
-                   .SetDelay(Random::Range(0.0f, kBobTime))
-                   .SetEase(engine::Ease::InOutQuad)
-                   .SetLoops(-1, engine::LoopType::Yoyo)
-                   .SetRecyclable(true);
+  // A piece comes up from below. Where the boat or a drone might reach it on the way, or
+  // a buoy ring stands beside it, the whole piece rises through the physics. Elsewhere
+  // nothing can touch it until it is up, so only its look rises: the body floats at the
+  // surface from the start, asleep, and a map's thousands of pieces do not all move
+  // through the physics as they appear.
+  lookRises_ = visual != transform() &&
+               !RiseWatch::Reachable(transform()->position(), kPieceReach, kRiseTime);
+  if (!lookRises_) {
+    transform()->set_position(transform()->position() - Vector3::up * kRiseDepth);
+    engine::DOMoveY(transform(), 0.0f, kRiseTime).SetEase(engine::Ease::OutQuad);
+    visual->set_localPosition(Vector3(0, -kBobHeight, 0));
+  } else {
+    if (engine::Rigidbody* rb = _rb.get()) rb->Sleep();
+    // Only where it is drawn: headless, a look's height is nobody's business.
+    if (engine::RenderSettings::rendering()) {
+      visual->set_localPosition(Vector3(0, -kBobHeight - kRiseDepth, 0));
+      engine::DOLocalMoveY(visual, -kBobHeight, kRiseTime).SetEase(engine::Ease::OutQuad);
+    } else {
+      visual->set_localPosition(Vector3(0, -kBobHeight, 0));
     }
+  }
+  if (visual == transform()) return;
+  if (Random::value() > kBobChance) {
+    _tween = engine::DOLocalMoveY(visual, kBobHeight, kBobTime)
+                 .SetDelay(Random::Range(0.0f, kBobTime) + (lookRises_ ? kRiseTime : 0.0f))
+                 .SetEase(engine::Ease::InOutQuad)
+                 .SetLoops(-1, engine::LoopType::Yoyo)
+                 .SetRecyclable(true);
   }
 }
 
 void Collectible::CollectTrash(Transform* collectorCollider, const Vector3& localTarget) {
   _tween.Kill();
-  // A piece taken while it still rises stops rising: its flight into the hold owns it.
+  // A piece taken while its look still rises stops rising: its flight into the hold owns
+  // it, with the look back in its place.
   engine::Tweens::KillTweensOf(transform());
+  if (lookRises_ && transform()->childCount() > 0) {
+    Transform* visual = transform()->GetChild(0);
+    engine::Tweens::KillTweensOf(visual);
+    visual->set_localPosition(Vector3(0, -kBobHeight, 0));
+  }
+  lookRises_ = false;
   gameObject()->set_tag(Tags::Untagged);
   if (engine::Rigidbody* rb = _rb.get()) {
     rb->set_isKinematic(true);

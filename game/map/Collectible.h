@@ -60,6 +60,7 @@ class Collectible : public Behaviour, public engine::IPoolable {
   Ref<engine::Collider> _cl, _cl1;
   bool trashed_ = false;
   engine::Tween _tween;
+  bool lookRises_ = false;  // its look, not its body, comes up from below
   std::array<Ref<engine::MeshRenderer>, 2> trashRenderers;
 };
 

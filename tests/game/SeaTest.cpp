@@ -1,5 +1,8 @@
+#include <cmath>
+
 #include "GameFixture.h"
 #include "content/Templates.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/pool/Pool.h"
 #include "engine/render/RenderSettings.h"
@@ -113,25 +116,109 @@ TEST_F(SeaTest, APieceHandedToTheBinTwiceAsksForOneReplacement) {
   EXPECT_FALSE(engine::Pool::IsSpawned(piece->gameObject()));  // back in the pool
 }
 
-TEST_F(SeaTest, APieceRisesFromBelowAndCollectingItStopsItsPhysics) {
+// A piece comes up from below in a second. Where the boat could reach it on the way it
+// rises body and all, as before; where nothing can touch it until it is up, its body
+// floats asleep at the surface from the start and only its look rises, and only where
+// it is drawn. Either way, collecting it stops its physics.
+TEST_F(SeaTest, APieceRisesFromBelowBodyAndAllOnlyWhereSomethingCouldReachIt) {
+  struct Case {
+    const char* name;
+    bool boatNearby, drawn;
+  } cases[] = {{"boat nearby", true, false},
+               {"open sea, drawn", false, true},
+               {"open sea, headless", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapData::mapId = 0;
+    SpawnManager* s = MakeSpawner(2);
+    // Far out, away from every buoy ring of the map, and at most a unit from its centre.
+    s->transform()->set_position(Vector3(900, 0, 900));
+    s->spawnRadius = 1;
+    s->maxTrashOnThisArea = 5;
+    GameObject* boat = nullptr;
+    if (c.boatNearby) {
+      boat = GameObject::Create("Boat");
+      boat->AddComponent<PlayerMovement>();
+      boat->AddComponent<PlayerShip>();
+      // Out of the scoop's reach now, in it within the second at top speed.
+      boat->transform()->set_position(Vector3(915, 0, 900));
+    }
+    engine::RenderSettings::set_rendering(c.drawn);
+    s->Spawn();
+    engine::RenderSettings::set_rendering(false);
+    Transform* t = s->transform()->GetChild(0);
+    Transform* look = t->GetChild(0);
+    auto* body = t->gameObject()->GetComponent<engine::Rigidbody>();
+    if (c.boatNearby) {
+      EXPECT_NEAR(t->position().y, -10.0f, 1e-3f);
+      EXPECT_NEAR(look->localPosition().y, -0.15f, 1e-3f);
+    } else {
+      EXPECT_NEAR(t->position().y, 0.0f, 1e-3f);
+      EXPECT_NEAR(look->localPosition().y, c.drawn ? -10.15f : -0.15f, 1e-3f);
+      RunFrames(1);
+      EXPECT_TRUE(body->IsSleeping());
+    }
+    RunFrames(61);
+    EXPECT_NEAR(t->position().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(look->localPosition().y, -0.15f, 1e-3f);
+    auto* piece = t->gameObject()->GetComponent<Collectible>();
+    auto* holder = GameObject::Create("Hold");
+    piece->CollectTrash(holder->transform(), {0, 1, 0});
+    EXPECT_TRUE(piece->CompareTag("Untagged"));
+    EXPECT_TRUE(body->isKinematic());
+    RunFrames(20);
+    EXPECT_EQ(t->parent(), holder->transform());
+    EXPECT_NEAR(t->localPosition().y, 1.0f, 1e-3f);
+    // Headless, its look keeps its size: the landing squash is only drawn.
+    if (!c.drawn) {
+      EXPECT_EQ(look->localScale(), Vector3::one);
+    }
+    Object::DestroyImmediate(s->gameObject());
+    Object::DestroyImmediate(holder);
+    if (boat) Object::DestroyImmediate(boat);
+  }
+}
+
+// Collected while its look is still coming up, a piece's look is back in its place on
+// the way into the hold.
+TEST_F(SeaTest, APieceCollectedWhileItsLookRisesTakesItsLookAlong) {
   MapData::mapId = 0;
   SpawnManager* s = MakeSpawner(2);
+  s->transform()->set_position(Vector3(900, 0, 900));
+  s->spawnRadius = 1;
   s->maxTrashOnThisArea = 5;
+  engine::RenderSettings::set_rendering(true);
   s->Spawn();
+  engine::RenderSettings::set_rendering(false);
   Transform* t = s->transform()->GetChild(0);
-  EXPECT_NEAR(t->position().y, -10.0f, 1e-3f);
-  RunFrames(61);
-  EXPECT_NEAR(t->position().y, 0.0f, 1e-3f);
-  auto* piece = t->gameObject()->GetComponent<Collectible>();
-  auto* holder = GameObject::Create("Hold");
-  piece->CollectTrash(holder->transform(), {0, 1, 0});
-  EXPECT_TRUE(piece->CompareTag("Untagged"));
-  EXPECT_TRUE(t->gameObject()->GetComponent<engine::Rigidbody>()->isKinematic());
-  RunFrames(20);
-  EXPECT_EQ(t->parent(), holder->transform());
-  EXPECT_NEAR(t->localPosition().y, 1.0f, 1e-3f);
-  // Headless, its look keeps its size: the landing squash is only drawn.
-  EXPECT_EQ(t->GetChild(0)->localScale(), Vector3::one);
+  RunFrames(10);
+  ASSERT_LT(t->GetChild(0)->localPosition().y, -1.0f);
+  t->gameObject()->GetComponent<Collectible>()->CollectTrash(
+      GameObject::Create("Hold")->transform(), {0, 1, 0});
+  EXPECT_NEAR(t->GetChild(0)->localPosition().y, -0.15f, 1e-3f);
+  RunFrames(60);
+  EXPECT_NEAR(t->GetChild(0)->localPosition().y, -0.15f, 1e-3f);
+}
+
+// The boat's scoop and push field stay within the reach a coming-up piece is watched
+// for: a bigger scoop would touch pieces that rise without their bodies.
+TEST_F(SeaTest, TheBoatsScoopAndPushFieldStayWithinItsTrashReach) {
+  GameObject* boat = content::BuildBoat(nullptr);
+  boat->transform()->set_position(Vector3(40, 0, -30));
+  int seen = 0;
+  for (engine::Collider* c : boat->GetComponentsInChildren<engine::Collider>(true)) {
+    const int layer = c->gameObject()->layer();
+    if (layer != kScoop && layer != kPushField) continue;
+    ++seen;
+    const engine::Bounds b = c->bounds();
+    for (float sx : {-1.0f, 1.0f})
+      for (float sz : {-1.0f, 1.0f}) {
+        const Vector3 corner = b.center + Vector3(sx * b.extents.x, 0, sz * b.extents.z);
+        const Vector3 off = corner - boat->transform()->position();
+        EXPECT_LE(std::hypot(off.x, off.z), PlayerShip::kTrashReach) << c->gameObject()->name();
+      }
+  }
+  EXPECT_EQ(seen, 2);  // the scoop and the push field
 }
 
 TEST_F(SeaTest, WhereTheGameIsDrawnAPieceSquashesAsItLandsAndComesBackToSize) {

@@ -56,5 +56,37 @@ TEST_F(CoreTest, ChangeStampsMoveForTheWholeSubtree) {
   EXPECT_GE(c->transform()->changeStamp(), before + 2);
 }
 
+// A watched transform is listed once at its first change after a take, whether it or an
+// ancestor moved; unwatched ones and destroyed ones never come back from the journal.
+TEST_F(CoreTest, AChangeJournalListsEachWatchedTransformOnceAtItsFirstChange) {
+  constexpr int j = Transform::kJournals - 1;
+  Transform::TakeChanged(j);
+  Transform* p = GameObject::Create("P")->transform();
+  Transform* c = GameObject::Create("C", p)->transform();
+  Transform* quiet = GameObject::Create("Quiet", p)->transform();
+  Transform* gone = GameObject::Create("Gone")->transform();
+  c->Watch(j);
+  gone->Watch(j);
+  EXPECT_TRUE(Transform::TakeChanged(j).empty());
+
+  p->set_position({1, 0, 0});
+  p->set_position({2, 0, 0});
+  c->set_localPosition({0, 1, 0});
+  gone->set_position({3, 0, 0});
+  Object::DestroyImmediate(gone->gameObject());
+  EXPECT_EQ(Transform::TakeChanged(j), std::vector<Transform*>{c});
+  EXPECT_TRUE(Transform::TakeChanged(j).empty());
+
+  // Counted: one of two watchers leaving keeps it watched.
+  c->Watch(j);
+  c->Unwatch(j);
+  quiet->set_position({0, 0, 5});
+  c->set_position({4, 0, 0});
+  EXPECT_EQ(Transform::TakeChanged(j), std::vector<Transform*>{c});
+  c->Unwatch(j);
+  c->set_position({5, 0, 0});
+  EXPECT_TRUE(Transform::TakeChanged(j).empty());
+}
+
 }  // namespace
 }  // namespace engine::test
