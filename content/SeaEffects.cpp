@@ -34,7 +34,7 @@ constexpr float kShadowHeight = 0.03f;  // metres over the water plane
 constexpr float kShadowGrow = 1.5f;     // the blob's width over the piece's
 constexpr float kShadowMin = 0.5f;      // metres across, however thin the piece
 constexpr float kShadowShift = 0.15f;   // of its width, along the sunlight
-constexpr float kSunkDepth = 0.6f;      // metres under water where a rising piece's blob vanishes
+constexpr float kSunkDepth = 0.6f;      // metres a rising look's top is under water at no blob
 constexpr int kBlobSide = 64;           // pixels of the blob's texture
 
 const Color kConfettiColors[] = {{1.0f, 0.35f, 0.35f, 1}, {1.0f, 0.85f, 0.2f, 1},
@@ -81,8 +81,8 @@ std::shared_ptr<Texture2D> SoftBlob() {
 // A soft blob on the water under each floating piece in the main camera's view: one
 // mesh of a quad per piece, rebuilt each frame and drawn in one blended draw, however
 // many pieces the map holds. Pieces in a hold (no longer tagged as floating trash),
-// handed to a bin, inactive or with their look hidden cast none; a piece still rising
-// from below has a smaller blob the deeper it is.
+// handed to a bin, inactive or with their look hidden cast none; a look still rising
+// from below has a smaller blob the deeper it is, and none while fully under water.
 class PieceShadows : public Behaviour {
  public:
   std::vector<Ref<game::SpawnManager>> spawners;
@@ -130,9 +130,12 @@ class PieceShadows : public Behaviour {
         if (!model || piece->trashed()) continue;
         MeshRenderer* look = model->GetComponentInChildren<MeshRenderer>();
         if (!look || !look->isActiveAndEnabled()) continue;
-        const Vector3 size = look->bounds().size();
+        // The look's own box: a piece may come up body and all, or as its look alone.
+        const Bounds box = look->bounds();
+        const Vector3 size = box.size();
         float width = std::max(kShadowMin, kShadowGrow * std::max(size.x, size.z));
-        if (at.y < 0.0f) width *= std::max(0.0f, 1.0f + at.y / kSunkDepth);
+        const float top = box.max().y;
+        if (top < 0.0f) width *= std::max(0.0f, 1.0f + top / kSunkDepth);
         if (width <= 0.0f) continue;
         Quad(Vector3(at.x, kShadowHeight, at.z) + along * (kShadowShift * width), width * 0.5f);
       }

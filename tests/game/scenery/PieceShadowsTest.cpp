@@ -80,7 +80,7 @@ TEST_F(PieceShadowsTest, EachFloatingPieceInViewHasOneBlobInOneDraw) {
   EXPECT_LT(mesh.bounds().size().x, 48.0f);  // the spawn disc is 40 across
 }
 
-TEST_F(PieceShadowsTest, HeldHiddenInactiveAndOutOfViewPiecesCastNone) {
+TEST_F(PieceShadowsTest, HeldHiddenInactiveSunkAndOutOfViewPiecesCastNone) {
   const int pieces = area->transform()->childCount();
   GameObject* hold = GameObject::Create("Hold");
   Piece(0)->CollectTrash(hold->transform(), Vector3::zero);
@@ -90,8 +90,9 @@ TEST_F(PieceShadowsTest, HeldHiddenInactiveAndOutOfViewPiecesCastNone) {
   Piece(3)->Model->GetComponentInChildren<engine::MeshRenderer>()->set_enabled(false);
   Piece(4)->transform()->set_position({500, 0, 500});
   Piece(5)->Trash();
+  Piece(6)->transform()->set_position({0, -10, 0});  // still deep under water
   RunFrames(1);
-  EXPECT_EQ(Drawn(), pieces - 6);
+  EXPECT_EQ(Drawn(), pieces - 7);
 }
 
 TEST_F(PieceShadowsTest, TheEffectsSwitchAndTheBudgetsReductionHideTheBlobs) {
