@@ -8,6 +8,7 @@
 #include "content/Drones.h"
 #include "content/Filth.h"
 #include "content/Layers.h"
+#include "content/MenuView.h"
 #include "content/MiniGames.h"
 #include "content/Prizes.h"
 #include "content/Scenery.h"
@@ -369,6 +370,7 @@ GameObject* BuildLevel(const LevelLayout* layout, Transform* parent) {
   BuildSeaEffects(root, parts.content, boat->transform());
   BuildDrone(*layout, areaObjects[0]->transform(), boat->transform());
   BuildCameras(parts, *layout, boat->transform());
+  BuildMenuView(*layout, parts.content);
   BuildMapPoints(parts, *layout);
   return root;
 }

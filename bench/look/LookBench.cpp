@@ -11,8 +11,13 @@
 //
 // TT_BENCH_SCREENSHOT=<prefix> also writes each variant's last frame to
 // <prefix>-<variant>.png.
+//
+// The counters give the pieces' blob shadows and the particles in the last frame; after
+// the runs a line gives each variant's mean frame over the plain one (the effects drawn
+// should stay within 1.5 times the plain sea).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +28,9 @@
 #include "app/Autopilot.h"
 #include "engine/app/OffscreenRenderer.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 
 namespace {
@@ -32,6 +40,15 @@ using engine::RenderSettings;
 
 enum Variant { kPlain, kEffectsOff, kEffectsOn };
 const char* kNames[] = {"plain", "effects_off", "effects_on"};
+double meanFrameMs[3] = {0, 0, 0};  // each variant's drawn frame, for the ratios at the end
+
+// Blob shadows in the frame just drawn: the quads of the one shadow mesh, if it draws.
+int Shadows() {
+  engine::GameObject* go = engine::GameObject::Find("PieceShadows");
+  auto* r = go ? go->GetComponent<engine::MeshRenderer>() : nullptr;
+  if (!r || !r->isActiveAndEnabled() || !r->mesh()) return 0;
+  return static_cast<int>(r->mesh()->vertices().size() / 4);
+}
 
 void BM_FullMapFrame(benchmark::State& state) {
   const auto variant = static_cast<Variant>(state.range(0));
@@ -67,16 +84,27 @@ void BM_FullMapFrame(benchmark::State& state) {
   RenderSettings::set_effects(variant == kEffectsOn);
   shot.Render();
   shot.Finish();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration drawing{};
+  long frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
     pilot->Step();
     session->Frame(dt);
     state.ResumeTiming();
+    const Clock::time_point start = Clock::now();
     shot.Render();
     shot.Finish();
+    drawing += Clock::now() - start;
+    ++frames;
   }
+  if (frames > 0)
+    meanFrameMs[variant] =
+        std::chrono::duration<double, std::milli>(drawing).count() / static_cast<double>(frames);
   state.counters["instances"] = shot.stats().instances;
   state.counters["drawCalls"] = shot.stats().drawCalls;
+  state.counters["particles"] = shot.stats().particles;
+  state.counters["shadows"] = Shadows();
   state.SetLabel(kNames[variant]);
   if (const char* prefix = std::getenv("TT_BENCH_SCREENSHOT"); prefix && *prefix) {
     const std::string file = std::string(prefix) + "-" + kNames[variant] + ".png";
@@ -104,6 +132,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
+  if (meanFrameMs[kPlain] > 0)
+    for (int v : {kEffectsOff, kEffectsOn})
+      if (meanFrameMs[v] > 0)
+        std::printf("%s over plain: %.1f / %.1f ms = %.2fx (goal: at most 1.5x)\n", kNames[v],
+                    meanFrameMs[v], meanFrameMs[kPlain], meanFrameMs[v] / meanFrameMs[kPlain]);
   benchmark::Shutdown();
   return 0;
 }

@@ -42,6 +42,13 @@ class Camera : public Behaviour {
   uint32_t cullingMask = 0xFFFFFFFFu;
   // The part of the screen drawn to, in 0..1 screen fractions; = (0, 0, 1, 1).
   Rect rect{0.0f, 0.0f, 1.0f, 1.0f};
+  // Whether the backend draws this camera. Off, it still counts for visibility: a
+  // camera that keeps the game's view while another one is shown in its place. = true
+  bool drawn = true;
+  // Whether renderers count as visible to this camera (OnBecameVisible, isVisible).
+  // Off, it is drawn but sees nothing the game hears of: a view for the eye alone,
+  // such as a menu's backdrop, so what it shows changes no rule. = true
+  bool countsForVisibility = true;
 
   // Width over height of the pixel rect unless set_aspect fixed it.
   float aspect() const;

@@ -17,7 +17,8 @@ class Material;
 // Draws a mesh with a material at its object's transform. Visibility is worked out
 // each frame in the Render phase (see RenderWorld): a renderer is visible while it is
 // enabled, on an active object, has a mesh, and its world bounds touch the frustum of
-// at least one enabled camera whose cullingMask holds its layer. Each change sends
+// at least one enabled camera that counts for visibility and whose cullingMask holds
+// its layer. Each change sends
 // OnBecameVisible / OnBecameInvisible to the enabled behaviours on its object; a new
 // renderer starts invisible. The pass walks only the renderers whose objects have a
 // behaviour that overrides one of those messages; any other renderer answers

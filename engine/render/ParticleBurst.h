@@ -50,6 +50,9 @@ class ParticleBurst : public Behaviour {
   // Each particle keeps the colour it was added with (see Add); only its alpha fades
   // from startColor's alpha. = false: every particle takes startColor.
   bool ownColors = false;
+  // How the round sprite fades towards its rim: 0 a crisp edge over the outer fifth of
+  // the radius, 1 a soft puff whose opacity falls from the centre outwards. = 0
+  float softness = 0.0f;
 
   // Shows it (activating its object if needed), clears it and emits `count`.
   void Play();

@@ -247,7 +247,8 @@ void RenderWorld::UpdateCameras() {
 void RenderWorld::UpdateVisibility() {
   std::vector<View>& views = LastViews();
   views.clear();
-  for (Camera* c : Camera::allCameras()) views.push_back({c->frustum(), c->cullingMask});
+  for (Camera* c : Camera::allCameras())
+    if (c->countsForVisibility) views.push_back({c->frustum(), c->cullingMask});
 
   // Decide first, then tell: a visibility message may change the list. Only renderers
   // with listeners are walked; the others answer isVisible() from `views` when asked.
@@ -276,6 +277,7 @@ std::vector<RenderWorld::DrawItem> RenderWorld::CollectDrawItems(const Camera* c
 
 std::vector<Camera*> RenderWorld::CamerasInDrawOrder() {
   std::vector<Camera*> cams = Camera::allCameras();
+  std::erase_if(cams, [](const Camera* c) { return !c->drawn; });
   std::stable_sort(cams.begin(), cams.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return cams;

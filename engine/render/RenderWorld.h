@@ -75,9 +75,11 @@ class RenderWorld {
   static void WatchRenderer(MeshRenderer* r);
   static void UnwatchRenderer(MeshRenderer* r);
   // Whether the renderer counts as visible against the cameras as the last visibility
-  // pass saw them (none before the first pass).
+  // pass saw them (none before the first pass); cameras that do not count for
+  // visibility are left out.
   static bool SeenInLastPass(const MeshRenderer* r);
-  // Enabled cameras on active objects, lowest depth first (ties: creation order).
+  // Enabled cameras on active objects that are drawn, lowest depth first (ties:
+  // creation order).
   static std::vector<Camera*> CamerasInDrawOrder();
 
   // The frame work itself; the hooks call these. dt is in seconds.

@@ -69,6 +69,7 @@ bool GlProgram::Build(std::string_view name, const char* vertexSource, const cha
   glBindAttribLocation(program, kAttrColor, "iColor");
   glBindAttribLocation(program, kAttrPosition, "aCorner");
   glBindAttribLocation(program, kAttrModel0, "iPositionSize");
+  glBindAttribLocation(program, kAttrSoftness, "iSoftness");
   glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);

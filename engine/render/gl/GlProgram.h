@@ -15,7 +15,9 @@ enum AttributeSlot : GLuint {
   kAttrNormal = 1,
   kAttrUv = 2,
   kAttrModel0 = 3,  // per instance: model matrix columns in 3..6
-  kAttrColor = 7,   // per instance: tint
+  // Per particle: its rim's softness (the particle program only, which has no matrix).
+  kAttrSoftness = 4,
+  kAttrColor = 7,  // per instance: tint
 };
 
 // A linked GLSL program with its uniform locations looked up once.

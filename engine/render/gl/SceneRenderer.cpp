@@ -26,6 +26,7 @@ constexpr float kOpaqueAlpha = 0.999f;
 constexpr Color kDefaultDirt{0.20f, 0.16f, 0.10f, 1.0f};
 constexpr float kDefaultWave = 0.08f;
 constexpr Color kDefaultFoam{1.0f, 1.0f, 1.0f, 0.9f};
+constexpr int kParticleFloats = 9;  // position, size, colour, softness
 
 const Material& DefaultMaterial() {
   static const Material* material = new Material("Lit");
@@ -82,12 +83,18 @@ bool SceneRenderer::Init(std::string& error) {
   glVertexAttribPointer(kAttrPosition, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
   glEnableVertexAttribArray(kAttrModel0);
-  glVertexAttribPointer(kAttrModel0, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+  // Per sprite: position and size, colour, softness.
+  constexpr GLsizei kStride = kParticleFloats * sizeof(float);
+  glVertexAttribPointer(kAttrModel0, 4, GL_FLOAT, GL_FALSE, kStride, nullptr);
   glVertexAttribDivisor(kAttrModel0, 1);
   glEnableVertexAttribArray(kAttrColor);
-  glVertexAttribPointer(kAttrColor, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+  glVertexAttribPointer(kAttrColor, 4, GL_FLOAT, GL_FALSE, kStride,
                         reinterpret_cast<void*>(4 * sizeof(float)));
   glVertexAttribDivisor(kAttrColor, 1);
+  glEnableVertexAttribArray(kAttrSoftness);
+  glVertexAttribPointer(kAttrSoftness, 1, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<void*>(8 * sizeof(float)));
+  glVertexAttribDivisor(kAttrSoftness, 1);
   glBindVertexArray(0);
 
   for (GlProgram* p : {&lit_, &water_}) {
@@ -355,6 +362,7 @@ void SceneRenderer::DrawParticles(const Camera& camera, RenderStats& stats) {
   struct Sprite {
     float depth;
     const ParticleBurst::Particle* p;
+    float softness;
   };
   std::vector<Sprite> sprites;
   const Frustum frustum = camera.frustum();
@@ -364,7 +372,7 @@ void SceneRenderer::DrawParticles(const Camera& camera, RenderStats& stats) {
     for (const ParticleBurst::Particle& p : burst->particles()) {
       if (p.size <= 0.0f || p.color.a <= 0.0f) continue;
       if (!frustum.Intersects(Bounds(p.position, Vector3::one * p.size))) continue;
-      sprites.push_back({-view.MultiplyPoint3x4(p.position).z, &p});
+      sprites.push_back({-view.MultiplyPoint3x4(p.position).z, &p, burst->softness});
     }
   }
   if (sprites.empty()) return;
@@ -373,8 +381,9 @@ void SceneRenderer::DrawParticles(const Camera& camera, RenderStats& stats) {
   particleData_.clear();
   for (const Sprite& s : sprites) {
     const ParticleBurst::Particle& p = *s.p;
-    particleData_.insert(particleData_.end(), {p.position.x, p.position.y, p.position.z, p.size,
-                                               p.color.r, p.color.g, p.color.b, p.color.a});
+    particleData_.insert(particleData_.end(),
+                         {p.position.x, p.position.y, p.position.z, p.size, p.color.r, p.color.g,
+                          p.color.b, p.color.a, std::clamp(s.softness, 0.0f, 1.0f)});
   }
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
   const std::size_t bytes = particleData_.size() * sizeof(float);

@@ -194,16 +194,19 @@ std::string SceneShaders::ParticleVertex() {
 in vec2 aCorner;
 in vec4 iPositionSize;
 in vec4 iColor;
+in float iSoftness;
 uniform mat4 uViewProj;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 out vec2 vCorner;
 out vec4 vColor;
+out float vSoftness;
 out vec3 vWorldPos;
 void main() {
   vec3 world = iPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * iPositionSize.w;
   vCorner = aCorner;
   vColor = iColor;
+  vSoftness = iSoftness;
   vWorldPos = world;
   gl_Position = uViewProj * vec4(world, 1.0);
 }
@@ -214,11 +217,15 @@ std::string SceneShaders::ParticleFragment() {
   return std::string(kVersion) + kLighting + R"(
 in vec2 vCorner;
 in vec4 vColor;
+in float vSoftness;
 in vec3 vWorldPos;
 out vec4 fragColor;
 void main() {
   float r = length(vCorner) * 2.0;
-  float a = vColor.a * (1.0 - smoothstep(0.8, 1.0, r));
+  // The rim fades over its outer fifth when crisp; a soft sprite fades from the centre,
+  // and squaring the falloff leaves no visible edge.
+  float fall = 1.0 - smoothstep(mix(0.8, 0.0, vSoftness), 1.0, r);
+  float a = vColor.a * fall * mix(1.0, fall, vSoftness);
   if (a <= 0.0) discard;
   fragColor = vec4(mix(vColor.rgb, uFogColor, FogAmount(vWorldPos)), a);
 }

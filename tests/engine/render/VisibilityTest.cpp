@@ -84,6 +84,38 @@ TEST_F(VisibilityTest, AnyEnabledCameraThatDrawsTheLayerCounts) {
   EXPECT_EQ(log->hidden, 2);
 }
 
+// A view for the eye alone (countsForVisibility off) is drawn but makes nothing
+// visible, watched or not; a camera left undrawn still sees for the game.
+TEST_F(VisibilityTest, OnlyCamerasThatCountForVisibilitySeeWhetherDrawnOrNot) {
+  Camera* game = MakeCamera();
+  Camera* view = MakeCamera("View", {}, Quaternion::Euler(0, 180, 0), false);
+  view->countsForVisibility = false;
+  VisibilityLog* log = MakeWatched("Box", {0, 0, -10});  // behind the game camera
+  MeshRenderer* quiet = MakeBox("Quiet", {0, 0, -10});
+  RunFrames(2);
+  EXPECT_FALSE(renderer->isVisible());
+  EXPECT_FALSE(quiet->isVisible());
+  EXPECT_EQ(log->shown, 0);
+  const std::vector<Camera*> both = RenderWorld::CamerasInDrawOrder();
+  EXPECT_EQ(both, (std::vector<Camera*>{game, view}));
+
+  // The game camera hidden behind the view: still what the game sees by.
+  game->drawn = false;
+  Move({0, 0, 10});
+  quiet->transform()->set_position({0, 0, 10});
+  RunFrames(1);
+  EXPECT_TRUE(renderer->isVisible());
+  EXPECT_TRUE(quiet->isVisible());
+  EXPECT_EQ(log->shown, 1);
+  EXPECT_EQ(RenderWorld::CamerasInDrawOrder(), (std::vector<Camera*>{view}));
+
+  view->countsForVisibility = true;
+  Move({0, 0, -10});
+  RunFrames(1);
+  EXPECT_TRUE(renderer->isVisible());
+  EXPECT_EQ(log->hidden, 0);
+}
+
 TEST_F(VisibilityTest, DisabledRendererHidesAndInactiveObjectsGetNoMessages) {
   MakeCamera();
   VisibilityLog* log = MakeWatched("Box", {0, 0, 10});
