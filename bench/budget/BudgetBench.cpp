@@ -301,13 +301,15 @@ int main(int argc, char** argv) {
   engine::Debug::SetEcho(false);
   const fs::path root =
       fs::temp_directory_path() / ("tt-bench-budget-" + std::to_string(::getpid()));
-  // --frames OPEN BOOSTERS: only the frame figure of that many open areas with those
-  // boosters (a bit mask) running, for a profile of one case.
+  // --frames OPEN BOOSTERS [still]: only the frame figure of that many open areas with
+  // those boosters (a bit mask) running, for a profile of one case.
   for (int i = 1; i + 2 < argc; ++i) {
     if (std::string(argv[i]) != "--frames") continue;
     FrameFigures f;
+    // A further "still": the boat lies still through the measured frames.
+    const bool still = i + 3 < argc && std::string(argv[i + 3]) == "still";
     if (!MeasureFrames(root, std::atoi(argv[i + 1]), static_cast<unsigned>(std::atoi(argv[i + 2])),
-                       f))
+                       f, 0, 3600, !still))
       return 1;
     std::printf("%d areas, boosters %s: median %.3f ms, p99 %.3f ms, mean %.3f ms, %lld sold\n",
                 f.open, argv[i + 2], f.frame.median, f.frame.p99, f.frame.mean, f.sold);
