@@ -230,32 +230,19 @@ void PhysicsWorld::Detach(Collider* c) {
   }
 }
 
-void PhysicsWorld::Track(Rigidbody* b) {
-  Transform* t = b->transform();
-  onTransform_[t].bodies.push_back(b);
+template <typename T>
+void PhysicsWorld::Track(T* item) {
+  Transform* t = item->transform();
+  onTransform_[t].ListOf(item).push_back(item);
   t->Watch(Transform::kPhysicsJournal);
 }
 
-void PhysicsWorld::Untrack(Rigidbody* b) {
-  Transform* t = b->transform();
+template <typename T>
+void PhysicsWorld::Untrack(T* item) {
+  Transform* t = item->transform();
   auto it = onTransform_.find(t);
   if (it == onTransform_.end()) return;
-  std::erase(it->second.bodies, b);
-  if (it->second.bodies.empty() && it->second.colliders.empty()) onTransform_.erase(it);
-  t->Unwatch(Transform::kPhysicsJournal);
-}
-
-void PhysicsWorld::Track(Collider* c) {
-  Transform* t = c->transform();
-  onTransform_[t].colliders.push_back(c);
-  t->Watch(Transform::kPhysicsJournal);
-}
-
-void PhysicsWorld::Untrack(Collider* c) {
-  Transform* t = c->transform();
-  auto it = onTransform_.find(t);
-  if (it == onTransform_.end()) return;
-  std::erase(it->second.colliders, c);
+  std::erase(it->second.ListOf(item), item);
   if (it->second.bodies.empty() && it->second.colliders.empty()) onTransform_.erase(it);
   t->Unwatch(Transform::kPhysicsJournal);
 }

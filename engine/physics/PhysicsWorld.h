@@ -152,13 +152,15 @@ class PhysicsWorld {
   struct OnTransform {
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> colliders;
+    std::vector<Rigidbody*>& ListOf(const Rigidbody*) { return bodies; }
+    std::vector<Collider*>& ListOf(const Collider*) { return colliders; }
   };
   std::unordered_map<const Transform*, OnTransform> onTransform_;
   std::vector<int32_t> movedBodies_, movedColliders_;  // scratch for SyncTransforms
-  void Track(Rigidbody* b);
-  void Untrack(Rigidbody* b);
-  void Track(Collider* c);
-  void Untrack(Collider* c);
+  template <typename T>
+  void Track(T* item);  // a body or a collider, on its transform
+  template <typename T>
+  void Untrack(T* item);
   ContactTracker tracker_;
 
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
