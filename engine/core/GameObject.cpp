@@ -1,5 +1,9 @@
 #include "engine/core/GameObject.h"
 
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
@@ -12,12 +16,36 @@ Event<GameObject*>& GameObject::OnLayerChanged() {
   return event;
 }
 
+namespace {
+// How many game objects carry each name, so that a find by a name nobody has answers at
+// once instead of walking the world.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+std::unordered_map<std::string, int, NameHash, std::equal_to<>>& NameCensus() {
+  static auto* census = new std::unordered_map<std::string, int, NameHash, std::equal_to<>>();
+  return *census;
+}
+void CountName(const std::string& name, int by) {
+  auto& census = NameCensus();
+  auto it = census.find(name);
+  if (it == census.end()) {
+    if (by > 0) census.emplace(name, by);
+    return;
+  }
+  it->second += by;
+  if (it->second <= 0) census.erase(it);
+}
+}  // namespace
+
 GameObject* GameObject::Create(std::string name, Transform* parent) {
   return new GameObject(std::move(name), std::make_unique<Transform>(), parent);
 }
 
 GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {
   name_ = std::move(name);
+  CountName(name_, 1);
   transform_ = transform.get();
   transform_->gameObject_ = this;
   transform_->born_ = true;
@@ -36,7 +64,15 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform, T
 }
 
 GameObject::~GameObject() {
+  CountName(name_, -1);
   detail::Registry::RemoveObject(this);
+}
+
+void GameObject::set_name(std::string n) {
+  if (n == name_) return;
+  CountName(name_, -1);
+  name_ = std::move(n);
+  CountName(name_, 1);
 }
 
 void GameObject::set_tag(std::string tag) {
@@ -162,6 +198,7 @@ GameObject* GameObject::Find(std::string_view name) {
     first = name.substr(0, slash);
     rest = name.substr(slash + 1);
   }
+  if (!NameCensus().contains(first)) return nullptr;
   for (GameObject* go : World::Get().allGameObjects()) {
     if (!go || go->IsDestroyPending() || !go->activeInHierarchy_) continue;
     if (slash == std::string_view::npos) {

@@ -23,6 +23,7 @@ class GameObject final : public Object {
   static GameObject* CreateWith(std::string name, Transform* parent = nullptr);
 
   ~GameObject() override;
+  void set_name(std::string n) override;
 
   Transform* transform() const { return transform_; }
   Scene* scene() const;

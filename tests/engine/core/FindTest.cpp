@@ -114,5 +114,23 @@ TEST_F(FindTest, InChildrenIsTheDepthFirstFirst) {
   }
 }
 
+// A find by name follows renames both ways, and copies: a name comes back to life when
+// any object takes it again, and is gone once none carries it.
+TEST_F(FindTest, ByNameFollowsRenamesAndTheLastObjectOfAName) {
+  GameObject* a = GameObject::Create("Old");
+  GameObject* b = GameObject::Create("Old");
+  a->set_name("New");
+  EXPECT_EQ(GameObject::Find("New"), a);
+  EXPECT_EQ(GameObject::Find("Old"), b);
+  Object::DestroyImmediate(b);
+  EXPECT_EQ(GameObject::Find("Old"), nullptr);
+  GameObject* child = GameObject::Create("Kid", a->transform());
+  EXPECT_EQ(GameObject::Find("New/Kid"), child);
+  a->set_name("Old");
+  EXPECT_EQ(GameObject::Find("New"), nullptr);
+  EXPECT_EQ(GameObject::Find("New/Kid"), nullptr);
+  EXPECT_EQ(GameObject::Find("Old/Kid"), child);
+}
+
 }  // namespace
 }  // namespace engine::test
