@@ -10,7 +10,8 @@
 //  - peak memory of a full map: 7 open areas, 3,500 pieces, autopilot playing
 //    (budget < 150 MB headless),
 //  - the level start: a full map (7 areas) loaded, then its first 300 frames as Play is
-//    pressed and the pieces rise (goal: no frame over 4 ms), with the live objects, and
+//    pressed and the pieces rise (goal: no frame over 4 ms; the median of five runs),
+//    with the live objects, and
 //    a returning player's start-up next to a new player's (goal: within 2x),
 //  - the scale table: the 7-area frame with 1x, 2x, 3x and 5x the pieces per area
 //    ("_TrashCount" raised by remote config), its median and the cost per piece (goal
@@ -463,16 +464,32 @@ int main(int argc, char** argv) {
   result["peak_memory"] = {{"mb", mb}, {"budget_mb", 150}};
 
   // After the memory figure: a forked child counts the pages of this process as well.
-  LevelStart ls;
-  if (!MeasureLevelStart(root, ls)) return 1;
+  // Five level starts, each in a fresh session: one run's worst frame is at the mercy of
+  // whatever else the machine does, so the run with the median worst frame is reported,
+  // with the spread of the worst frames.
+  constexpr int kLevelStarts = 5;
+  std::vector<LevelStart> starts5(kLevelStarts);
+  for (LevelStart& one : starts5)
+    if (!MeasureLevelStart(root, one)) return 1;
+  std::sort(starts5.begin(), starts5.end(),
+            [](const LevelStart& a, const LevelStart& b) { return a.worstMs < b.worstMs; });
+  const LevelStart& ls = starts5[kLevelStarts / 2];
   std::printf(
-      "level start (7 areas): loading %.1f ms in %d frames, then 300 frames: worst %.2f ms, p99 "
-      "%.2f ms, total %.1f ms (goal: none over 4 ms); %zu live objects\n",
-      ls.loadMs, ls.loadFrames, ls.worstMs, ls.p99Ms, ls.totalMs, ls.objects);
-  result["level_start"] = {{"load_ms", ls.loadMs},   {"load_frames", ls.loadFrames},
-                           {"worst_ms", ls.worstMs}, {"p99_ms", ls.p99Ms},
-                           {"total_ms", ls.totalMs}, {"frames", 300},
-                           {"goal_worst_ms", 4},     {"live_objects", ls.objects}};
+      "level start (7 areas, median of %d): loading %.1f ms in %d frames, then 300 frames: worst "
+      "%.2f ms (%.2f to %.2f over the runs), p99 %.2f ms, total %.1f ms (goal: none over 4 ms); "
+      "%zu live objects\n",
+      kLevelStarts, ls.loadMs, ls.loadFrames, ls.worstMs, starts5.front().worstMs,
+      starts5.back().worstMs, ls.p99Ms, ls.totalMs, ls.objects);
+  result["level_start"] = {{"load_ms", ls.loadMs},
+                           {"load_frames", ls.loadFrames},
+                           {"worst_ms", ls.worstMs},
+                           {"worst_ms_range", {starts5.front().worstMs, starts5.back().worstMs}},
+                           {"runs", kLevelStarts},
+                           {"p99_ms", ls.p99Ms},
+                           {"total_ms", ls.totalMs},
+                           {"frames", 300},
+                           {"goal_worst_ms", 4},
+                           {"live_objects", ls.objects}};
 
   // The scale table: 20 s of frames at each size, after the 5 s to settle.
   std::printf("scale (7 areas) | pieces | median frame | p99 frame | per piece\n");
