@@ -129,7 +129,7 @@ void FilthManager::Init() {
         centres.push_back({a->transform()->position().x, a->transform()->position().z});
   }
   PlaceMask(centres);
-  _black.assign(static_cast<std::size_t>(kMaskSize) * kMaskSize, Color(0, 0, 0, 1));
+  _black.assign(static_cast<std::size_t>(kMaskSize) * kMaskSize, Color32(0, 0, 0, 255));
   BuildDisc();
   if (!_filtyMask || _filtyMask->width() != kMaskSize || _filtyMask->height() != kMaskSize) {
     Debug::LogError(
@@ -173,7 +173,7 @@ void FilthManager::PlaceMask(const std::vector<Vector2>& centres) {
 }
 
 void FilthManager::Clear() {
-  _filtyMask->SetPixels(_black);
+  _filtyMask->SetPixels32(_black);
   _filtyMask->Apply();
 }
 
