@@ -254,6 +254,25 @@ double StartupMs(const fs::path& dataDir) {
   return at;
 }
 
+// Seven start-ups, each from a fresh data folder: a new player's (openAreas 0) or one
+// with a save of that many open areas. False when one never reached the main menu.
+bool StartupRuns(const fs::path& dir, int openAreas, std::vector<double>& ms) {
+  for (int i = 0; i < 7; ++i) {
+    fs::remove_all(dir);
+    if (openAreas > 0)
+      WriteSave(dir, openAreas);
+    else
+      fs::create_directories(dir);
+    const double one = StartupMs(dir);
+    if (one < 0) {
+      std::fprintf(stderr, "the game never reached the main menu\n");
+      return false;
+    }
+    ms.push_back(one);
+  }
+  return true;
+}
+
 // Peak resident memory (MB) of the executable playing a full map for 20 s.
 double PeakMemoryMb(const fs::path& dataDir) {
   const pid_t pid = ::fork();
@@ -409,18 +428,8 @@ int main(int argc, char** argv) {
   std::printf("save write (7 open areas): median %.3f ms, p99 %.3f ms\n", save.median, save.p99);
   result["save_write"] = save.Json();
 
-  std::vector<double> starts;
-  const fs::path fresh = root / "startup";
-  for (int i = 0; i < 7; ++i) {
-    fs::remove_all(fresh);
-    fs::create_directories(fresh);
-    const double ms = StartupMs(fresh);
-    if (ms < 0) {
-      std::fprintf(stderr, "the game never reached the main menu\n");
-      return 1;
-    }
-    starts.push_back(ms);
-  }
+  std::vector<double> starts, returning;
+  if (!StartupRuns(root / "startup", 0, starts)) return 1;
   const Spread start = SpreadOf(starts);
   std::printf("start-up to the main menu (new player, 7 runs): median %.1f ms, max %.1f ms\n",
               start.median, *std::max_element(starts.begin(), starts.end()));
@@ -429,18 +438,7 @@ int main(int argc, char** argv) {
                        {"budget_ms", 200}};
 
   // A returning player: the save of a full map.
-  std::vector<double> returning;
-  const fs::path back = root / "startup-returning";
-  for (int i = 0; i < 7; ++i) {
-    fs::remove_all(back);
-    WriteSave(back, 7);
-    const double ms = StartupMs(back);
-    if (ms < 0) {
-      std::fprintf(stderr, "the game never reached the main menu\n");
-      return 1;
-    }
-    returning.push_back(ms);
-  }
+  if (!StartupRuns(root / "startup-returning", 7, returning)) return 1;
   const Spread ret = SpreadOf(returning);
   std::printf(
       "start-up to the main menu (returning player, full map, 7 runs): median %.1f ms, max "

@@ -8,11 +8,13 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 class Transform;
 namespace detail {
 class Registry;
-}
+std::uint8_t KindOf(const Component* c);
+}  // namespace detail
 
 // Something attached to a game object. Its name and tag are the object's.
 class Component : public Object {
@@ -37,14 +39,11 @@ class Component : public Object {
   // When it joined its object, relative to every other component (the finds' order).
   uint64_t registryOrder() const { return order_; }
 
-  // A few bits about its dynamic type that a subsystem works out once and keeps here
-  // (the UI's component kinds); -1 until then.
-  mutable int16_t typeBits = -1;
-
  protected:
   friend class GameObject;
   friend class World;
   friend class detail::Registry;
+  friend std::uint8_t detail::KindOf(const Component* c);
   void DestroyNow() override;
   // Engine-side hooks (not the game's lifecycle messages): the owning object became
   // active or inactive in the hierarchy, or the component is about to be freed.
@@ -63,6 +62,8 @@ class Component : public Object {
   int32_t classIndex_ = -1;
   uint32_t classSlot_ = 0;
   uint64_t order_ = 0;
+  // The UI's kind bits of its dynamic type, kept by detail::KindOf; -1 until asked.
+  mutable int16_t kindBits_ = -1;
 };
 
 }  // namespace engine

@@ -15,13 +15,13 @@ namespace engine::detail {
 
 uint8_t KindOf(const Component* c) {
   if (!c) return 0;
-  if (c->typeBits >= 0) return static_cast<uint8_t>(c->typeBits);
+  if (c->kindBits_ >= 0) return static_cast<uint8_t>(c->kindBits_);
   // Keyed by the type_info object: a type met through two of them is only worked out
   // twice, never answered wrongly.
   static auto* kinds = new std::unordered_map<const std::type_info*, uint8_t>();
   const std::type_info* type = &typeid(*c);
   if (auto it = kinds->find(type); it != kinds->end()) {
-    c->typeBits = it->second;
+    c->kindBits_ = it->second;
     return it->second;
   }
   uint8_t k = 0;
@@ -33,7 +33,7 @@ uint8_t KindOf(const Component* c) {
   if (dynamic_cast<const RectTransform*>(c)) k |= kRectTransformKind;
   if (dynamic_cast<const Canvas*>(c)) k |= kCanvasKind;
   kinds->emplace(type, k);
-  c->typeBits = k;
+  c->kindBits_ = k;
   return k;
 }
 

@@ -108,46 +108,50 @@ void QuestInfo::Init(const QuestSO& quest) {
 }
 
 void QuestInfo::Subscribe(Type t) {
+  // Most types count one for each time their event is raised, whatever it carries.
+  auto countOne = [this](auto& event) {
+    subscription_ = event.Connect([this](auto&&...) { Add(1); });
+  };
   switch (t) {
     case Type::Drone:
-      subscription_ = Rent::OnRent.Connect([this] { Add(1); });
+      countOne(Rent::OnRent);
       break;
     case Type::MiniGame:
-      subscription_ = MinigameManager::OnMiniGameEnd.Connect([this] { Add(1); });
+      countOne(MinigameManager::OnMiniGameEnd);
       break;
     case Type::Shred:
-      subscription_ = ShredObject::OnShred.Connect([this] { Add(1); });
+      countOne(ShredObject::OnShred);
       break;
     case Type::Sell:
     case Type::SellType:
       subscription_ = TrashController::OnSell.Connect([this](Collectible* c) { OnSell(c); });
       break;
     case Type::AreaClear:
-      subscription_ = Progress::OnAreaCleared.Connect([this](int) { Add(1); });
+      countOne(Progress::OnAreaCleared);
       break;
     case Type::UpgradePicker:
-      subscription_ = UpgradeManager::OnUpgradeCollector.Connect([this] { Add(1); });
+      countOne(UpgradeManager::OnUpgradeCollector);
       break;
     case Type::UpgradeShip:
-      subscription_ = UpgradeManager::OnUpgradeShip.Connect([this] { Add(1); });
+      countOne(UpgradeManager::OnUpgradeShip);
       break;
     case Type::EarnMoney:
       subscription_ = Cash::OnCashCollect.Connect([this](int32_t gain) { Add(gain); });
       break;
     case Type::EarnCoin:
-      subscription_ = Coin::OnCoinCollect.Connect([this] { Add(1); });
+      countOne(Coin::OnCoinCollect);
       break;
     case Type::Travel:
       subscription_ = PlayerMovement::OnTravel.Connect([this](float d) { AddDistance(d); });
       break;
     case Type::SpotAnimal:
-      subscription_ = Critter::OnSeenAnimal.Connect([this] { Add(1); });
+      countOne(Critter::OnSeenAnimal);
       break;
     case Type::Crush:
-      subscription_ = PaletteItem::OnCrush.Connect([this] { Add(1); });
+      countOne(PaletteItem::OnCrush);
       break;
     case Type::FillTrucks:
-      subscription_ = GarbageTruck::OnTruckFill.Connect([this] { Add(1); });
+      countOne(GarbageTruck::OnTruckFill);
       break;
     default:
       break;
@@ -173,15 +177,15 @@ void QuestInfo::Add(int32_t n) {
   // Saturating: an EarnMoney row near the top of the range stays complete.
   const int64_t sum = static_cast<int64_t>(currentCount) + n;
   currentCount = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-  Refresh();
-  if (complete()) {
-    UnsubscribeAll();
-    ActivateClaim();
-  }
+  Progressed();
 }
 
 void QuestInfo::AddDistance(float d) {
   currentCountFloat += d;
+  Progressed();
+}
+
+void QuestInfo::Progressed() {
   Refresh();
   if (complete()) {
     UnsubscribeAll();

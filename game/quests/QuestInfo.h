@@ -80,6 +80,7 @@ class QuestInfo : public Behaviour {
   void UnsubscribeAll();
   void Add(int32_t n);
   void AddDistance(float d);
+  void Progressed();  // shows the new count; a complete row stops counting and may be claimed
   void OnSell(Collectible* piece);
   void Refresh();
   void ActivateClaim();
