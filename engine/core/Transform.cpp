@@ -31,10 +31,18 @@ Transform::~Transform() {
 
 void Transform::Watch(int journal) {
   ++watches_[journal];
+  CountWatchesUp(this, 1);
 }
 
 void Transform::Unwatch(int journal) {
-  if (watches_[journal] > 0) --watches_[journal];
+  if (watches_[journal] == 0) return;
+  --watches_[journal];
+  CountWatchesUp(this, -1);
+}
+
+void Transform::CountWatchesUp(Transform* from, int64_t delta) {
+  for (Transform* t = from; t; t = t->parent_)
+    t->watchedBelow_ = static_cast<uint32_t>(static_cast<int64_t>(t->watchedBelow_) + delta);
 }
 
 std::vector<Transform*> Transform::TakeChanged(int journal) {
@@ -45,11 +53,32 @@ std::vector<Transform*> Transform::TakeChanged(int journal) {
   return out;
 }
 
+namespace {
+uint64_t NextStamp() {
+  static uint64_t last = 0;
+  return ++last;
+}
+}  // namespace
+
+uint64_t Transform::changeStamp() const {
+  // A clean transform's stamp was taken with its world values, and nothing above it has
+  // changed since (that would have made it dirty); a dirty one's is the newest of its
+  // own and those up to the first clean ancestor.
+  uint64_t s = 0;
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (!t->dirty_) return std::max(s, t->cleanStamp_);
+    s = std::max(s, t->ownStamp_);
+  }
+  return s;
+}
+
 void Transform::MarkDirty() {
-  // Every descendant's world values depend on this one: all of them are dirty now, and
-  // each one's stamp moves on (something may be watching any of them).
-  ++changeStamp_;
-  hasChanged = true;
+  // The newest stamp of all: every descendant's derived stamp moves on with it.
+  ownStamp_ = NextStamp();
+  Invalidate();
+}
+
+void Transform::Invalidate() {
   dirty_ = true;
   for (int j = 0; j < kJournals; ++j) {
     if (watches_[j] == 0 || journalIndex_[j] >= 0) continue;
@@ -57,7 +86,10 @@ void Transform::MarkDirty() {
     journalIndex_[j] = static_cast<int32_t>(list.size());
     list.push_back(this);
   }
-  for (Transform* c : children_) c->MarkDirty();
+  // Below a dirty transform everything is dirty already; only watched transforms there
+  // still have to be told.
+  for (Transform* c : children_)
+    if (!c->dirty_ || c->watchedBelow_ > 0) c->Invalidate();
 }
 
 void Transform::Recompute() const {
@@ -76,6 +108,7 @@ void Transform::Recompute() const {
     worldScale_ = localScale_;
     worldPosition_ = localPosition_;
   }
+  cleanStamp_ = parent_ ? std::max(ownStamp_, parent_->cleanStamp_) : ownStamp_;
   dirty_ = false;
 }
 
@@ -214,12 +247,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    CountWatchesUp(parent_, -static_cast<int64_t>(watchedBelow_));
   } else if (go->scene_) {
     go->scene_->RemoveRoot(go);
   }
   parent_ = newParent;
   if (parent_) {
     parent_->children_.push_back(this);
+    CountWatchesUp(parent_, watchedBelow_);
     go->scene_ = nullptr;
   } else if (scene) {
     scene->AddRoot(go);

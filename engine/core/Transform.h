@@ -14,7 +14,9 @@ namespace engine {
 enum class Space { World, Self };
 
 // Position, rotation and scale in a hierarchy. World values are cached and
-// recomputed lazily; a change marks the whole subtree dirty.
+// recomputed lazily; a change marks the subtree dirty. A part of the subtree that is
+// dirty already and that no journal watches is left alone: everything under a dirty
+// transform is dirty, and the change stamps below are derived from the ancestors'.
 class Transform : public Component {
  public:
   Transform() = default;
@@ -78,9 +80,11 @@ class Transform : public Component {
   void DetachChildren();
 
   // Set on every change of the world transform; clear it yourself when read.
-  bool hasChanged = true;
-  // Moves on at every change of this transform's world values.
-  uint32_t changeStamp() const { return changeStamp_; }
+  bool hasChanged() const { return changeStamp() != unchangedAt_; }
+  void set_hasChanged(bool changed) { unchangedAt_ = changed ? kNever : changeStamp(); }
+  // Moves on at every change of this transform's world values: the newest stamp of
+  // its own changes and its ancestors'.
+  uint64_t changeStamp() const;
 
   // Change journals, for a subsystem that must learn which of many transforms changed
   // without looking at them all: a transform watched on journal j goes on that
@@ -100,14 +104,22 @@ class Transform : public Component {
   void MarkDirty();
 
  private:
+  static constexpr uint64_t kNever = ~uint64_t{0};
   void Recompute() const;
+  // This transform and what lies below it: world values stale, watchers told.
+  void Invalidate();
+  // Adds `delta` watches to the counts of every ancestor from `from` up.
+  static void CountWatchesUp(Transform* from, int64_t delta);
 
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_ = Quaternion::identity;
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  uint32_t changeStamp_ = 0;
+  uint64_t ownStamp_ = 0;            // at this transform's own latest change or re-parenting
+  mutable uint64_t cleanStamp_ = 0;  // the change stamp when the world values were computed
+  uint64_t unchangedAt_ = kNever;    // the change stamp when hasChanged was cleared
+  uint32_t watchedBelow_ = 0;        // watches on this transform and its descendants
   uint16_t watches_[kJournals] = {};
   int32_t journalIndex_[kJournals] = {-1, -1};  // place on the journal's list, if listed
 

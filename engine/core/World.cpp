@@ -449,6 +449,7 @@ void World::DestroyGameObjectTree(GameObject* go) {
   if (Transform* p = t->parent()) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
+    Transform::CountWatchesUp(p, -static_cast<int64_t>(t->watchedBelow_));
     t->parent_ = nullptr;
   } else if (root->scene_) {
     root->scene_->RemoveRoot(root);

@@ -614,7 +614,7 @@ void PhysicsWorld::SyncTransforms() {
   std::sort(movedColliders_.begin(), movedColliders_.end());
   for (const int32_t i : movedBodies_) {
     Tracked<Rigidbody>& t = bodies_[static_cast<std::size_t>(i)];
-    const uint32_t stamp = t.transform->changeStamp();
+    const uint64_t stamp = t.transform->changeStamp();
     if (stamp == t.stamp || !t.item->inWorld_) continue;
     t.stamp = stamp;
     Rigidbody* b = t.item;

@@ -96,7 +96,7 @@ class PhysicsWorld {
   struct Tracked {
     T* item;
     Transform* transform;
-    uint32_t stamp;
+    uint64_t stamp;
     bool followsBody;      // a collider on its body's own transform: synced with the body
     bool written = false;  // a body's pose was written back to `transform` as `pose`
     btTransform pose = btTransform::getIdentity();

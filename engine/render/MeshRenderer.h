@@ -100,7 +100,7 @@ class MeshRenderer : public Component {
   int activeIndex_ = -1;   // place in RenderWorld's list of active renderers
   int watchedIndex_ = -1;  // place in its list of those the visibility pass walks
   mutable bool boundsValid_ = false;
-  mutable uint32_t boundsStamp_ = 0;
+  mutable uint64_t boundsStamp_ = 0;
   mutable Bounds worldBounds_;
 };
 

@@ -88,5 +88,61 @@ TEST_F(CoreTest, AChangeJournalListsEachWatchedTransformOnceAtItsFirstChange) {
   EXPECT_TRUE(Transform::TakeChanged(j).empty());
 }
 
+// A change leaves alone what is dirty below it already, unless a journal watches
+// something there: world values, stamps, hasChanged and the journal still follow every
+// change, through intermediate transforms nobody has read, after re-parenting and after
+// a watched transform is destroyed.
+TEST_F(CoreTest, ChangesUnderADirtySubtreeStillReachItsValuesStampsAndWatchers) {
+  constexpr int j = Transform::kJournals - 1;
+  Transform::TakeChanged(j);
+  Transform* top = GameObject::Create("Top")->transform();
+  Transform* mid = GameObject::Create("Mid", top)->transform();
+  Transform* leaf = GameObject::Create("Leaf", mid)->transform();
+  leaf->set_localPosition({0, 0, 1});
+  EXPECT_EQ(leaf->position(), Vector3(0, 0, 1));
+  leaf->set_hasChanged(false);
+  const uint64_t read = leaf->changeStamp();
+
+  // Two moves with nothing read between: the second finds the subtree dirty.
+  top->set_position({1, 0, 0});
+  const uint64_t once = leaf->changeStamp();
+  top->set_position({2, 0, 0});
+  EXPECT_GT(once, read);
+  EXPECT_GT(leaf->changeStamp(), once);
+  EXPECT_TRUE(leaf->hasChanged());
+  EXPECT_EQ(leaf->position(), Vector3(2, 0, 1));
+  const uint64_t clean = leaf->changeStamp();
+  EXPECT_EQ(leaf->changeStamp(), clean);  // nothing moved since it was read
+  mid->set_localPosition({0, 3, 0});
+  EXPECT_GT(leaf->changeStamp(), clean);
+
+  // A watched transform moved under a parent nobody has read: its new ancestors' moves
+  // list it.
+  Transform* other = GameObject::Create("Other")->transform();
+  Transform* holder = GameObject::Create("Holder", other)->transform();
+  other->set_position({0, 0, 9});
+  leaf->Watch(j);
+  leaf->SetParent(holder, false);
+  Transform::TakeChanged(j);
+  top->set_position({7, 0, 0});
+  EXPECT_TRUE(Transform::TakeChanged(j).empty());
+  other->set_position({0, 0, 10});
+  EXPECT_EQ(Transform::TakeChanged(j), std::vector<Transform*>{leaf});
+  other->set_position({0, 0, 11});
+  EXPECT_EQ(Transform::TakeChanged(j), std::vector<Transform*>{leaf});
+  EXPECT_EQ(leaf->position(), Vector3(0, 0, 12));
+
+  // Destroyed with its watch on: the holder's further moves list nothing and break
+  // nothing.
+  Object::DestroyImmediate(leaf->gameObject());
+  other->set_position({0, 0, 12});
+  EXPECT_TRUE(Transform::TakeChanged(j).empty());
+  Transform* late = GameObject::Create("Late", holder)->transform();
+  late->Watch(j);
+  other->set_position({0, 0, 13});
+  EXPECT_EQ(Transform::TakeChanged(j), std::vector<Transform*>{late});
+  late->Unwatch(j);
+}
+
 }  // namespace
 }  // namespace engine::test
