@@ -39,7 +39,11 @@ void Behaviour::RunEnable() {
   if (enableCalled_) return;
   enableCalled_ = true;
   OnEnable();
-  if (!started_) World::Get().QueueStart(this);
+  if (started_) return;
+  if (phases_ & kNoStart)
+    started_ = true;
+  else
+    World::Get().QueueStart(this);
 }
 
 void Behaviour::RunDisable() {

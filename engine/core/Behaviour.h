@@ -22,7 +22,9 @@ struct Collision;
 // only when its class overrides that phase.
 //
 // Order: Awake (once, when first active), OnEnable, Start (once, before the first
-// Update), then the per-frame phases; OnDisable and OnDestroy on the way out.
+// Update), then the per-frame phases; OnDisable and OnDestroy on the way out. A class
+// that does not override Start has nothing to wait for: it counts as started as soon
+// as it is first enabled.
 class Behaviour : public Component {
  public:
   ~Behaviour() override;
@@ -74,6 +76,8 @@ class Behaviour : public Component {
   // Not a tick phase: the class overrides OnBecameVisible or OnBecameInvisible, so
   // its object's renderers are watched by the visibility pass.
   static constexpr uint8_t kVisibility = 16;
+  // Not a phase either: the class is known to keep Behaviour's empty Start.
+  static constexpr uint8_t kNoStart = 32;
   uint8_t phases() const { return phases_; }
 
  protected:
@@ -111,8 +115,9 @@ class Behaviour : public Component {
 
 using MonoBehaviour = Behaviour;
 
-// Which tick phases a behaviour class overrides, found at compile time: `&T::Update`
-// names Behaviour::Update exactly when no class between them declares it.
+// Which tick phases a behaviour class overrides, and whether it keeps the empty Start,
+// found at compile time: `&T::Update` names Behaviour::Update exactly when no class
+// between them declares it.
 template <typename T>
 constexpr uint8_t PhasesOf() {
   uint8_t mask = 0;
@@ -127,6 +132,8 @@ constexpr uint8_t PhasesOf() {
   if constexpr (!std::is_same_v<decltype(&T::OnBecameVisible), void (Behaviour::*)()> ||
                 !std::is_same_v<decltype(&T::OnBecameInvisible), void (Behaviour::*)()>)
     mask |= Behaviour::kVisibility;
+  if constexpr (std::is_same_v<decltype(&T::Start), void (Behaviour::*)()>)
+    mask |= Behaviour::kNoStart;
   return mask;
 }
 

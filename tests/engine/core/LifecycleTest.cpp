@@ -159,6 +159,38 @@ TEST_F(CoreTest, ABehaviourMadeDuringUpdateStartsInTheNextFrame) {
   EXPECT_EQ(log, (Log{"Late:Start", "Late:Update", "Late:LateUpdate"}));
 }
 
+struct NoStart : Behaviour {
+  Log* log = nullptr;
+  void Update() override { log->push_back("NoStart:Update"); }
+};
+
+// A class that keeps the empty Start counts as started once it is enabled, and still
+// ticks from the next frame; one with its own Start starts in the next frame as ever.
+TEST_F(CoreTest, ABehaviourWithoutAStartOfItsOwnIsStartedOnceEnabled) {
+  Log log;
+  GameObject* go;
+  NoStart* plain;
+  Recorder* own;
+  {
+    BuildScope scope;
+    go = GameObject::Create("A");
+    plain = go->AddComponent<NoStart>();
+    plain->log = &log;
+    own = go->AddComponent<Recorder>();
+    own->log = &log;
+    plain->set_enabled(false);
+  }
+  EXPECT_FALSE(plain->started());
+  EXPECT_FALSE(own->started());
+  plain->set_enabled(true);
+  EXPECT_TRUE(plain->started());
+  EXPECT_FALSE(own->started());
+  RunFrames(1);
+  EXPECT_TRUE(own->started());
+  EXPECT_EQ(
+      log, (Log{"A:Awake", "A:OnEnable", "A:Start", "NoStart:Update", "A:Update", "A:LateUpdate"}));
+}
+
 struct Counter : Behaviour {
   int fixed = 0, updates = 0;
   float fixedDt = 0;
