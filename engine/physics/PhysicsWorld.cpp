@@ -641,22 +641,30 @@ void PhysicsWorld::Moved(Collider* c) {
   Rigidbody* own = c->body_;
   const bool keepsBody = own && own->gameObject() == c->gameObject() && !own->removing_ &&
                          c->gameObject()->activeInHierarchy();
-  if ((!keepsBody && FindBody(c) != c->body_) || t->lossyScale() != c->shapeScale_ || !c->shape_) {
+  const Vector3 scale = t->lossyScale();
+  if ((!keepsBody && FindBody(c) != c->body_) || scale != c->shapeScale_ || !c->shape_) {
     Refile(c);
     return;
   }
   TrackOf(c).stamp = t->changeStamp();
-  const Vector3 wp = t->TransformPoint(c->center_);
-  const Quaternion wr = t->rotation();
   Rigidbody* b = c->body_;
-  if (!b) {
-    PlaceOwnObject(c, ToBt(wp, wr));
-    return;
+  Vector3 lp;
+  Quaternion lr = Quaternion::identity;
+  if (keepsBody) {
+    // On the body's own transform, whatever moved it: only its centre, scaled.
+    lp = Vector3(c->center_.x * scale.x, c->center_.y * scale.y, c->center_.z * scale.z);
+  } else {
+    const Vector3 wp = t->TransformPoint(c->center_);
+    const Quaternion wr = t->rotation();
+    if (!b) {
+      PlaceOwnObject(c, ToBt(wp, wr));
+      return;
+    }
+    Transform* bt = b->transform();
+    const Quaternion inv = Quaternion::Inverse(bt->rotation());
+    lp = inv * (wp - bt->position());
+    lr = inv * wr;
   }
-  Transform* bt = b->transform();
-  const Quaternion inv = Quaternion::Inverse(bt->rotation());
-  const Vector3 lp = inv * (wp - bt->position());
-  const Quaternion lr = inv * wr;
   if (!SamePose(lp, lr, c->localPosition_, c->localRotation_)) {
     c->localPosition_ = lp;
     c->localRotation_ = lr;
