@@ -9,6 +9,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/boat/PlayerMovement.h"
@@ -56,9 +57,13 @@ MeshRenderer* Part(const char* name, Transform* parent, MeshKind kind, Vector3 p
   return r;
 }
 
-// One look: a holder with exactly two child meshes.
+// One look: a holder with exactly two child meshes. Only where the game is drawn: a
+// headless run keeps the named holder alone (the daily quests name the looks), and a
+// full map holds 7,000 objects fewer.
 GameObject* Look(const char* name, Transform* parent, float size, int kind) {
   GameObject* look = GameObject::Create(name, parent);
+  look->SetActive(false);
+  if (!RenderSettings::rendering()) return look;
   Transform* t = look->transform();
   const float s = size;
   switch (kind) {
@@ -87,7 +92,6 @@ GameObject* Look(const char* name, Transform* parent, float size, int kind) {
            Color(0.8f, 0.8f, 0.85f, 1));
       break;
   }
-  look->SetActive(false);
   return look;
 }
 

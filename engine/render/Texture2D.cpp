@@ -125,6 +125,20 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight,
   Touch(x, y, blockWidth, blockHeight);
 }
 
+void Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight,
+                            const std::vector<Color32>& pixels) {
+  CheckBlock(x, y, blockWidth, blockHeight);
+  if (pixels.size() != static_cast<std::size_t>(blockWidth) * blockHeight)
+    throw std::invalid_argument(Format("Texture2D::SetPixels32: {0} pixels for a {1} x {2} block",
+                                       pixels.size(), blockWidth, blockHeight));
+  for (int j = 0; j < blockHeight; ++j) {
+    const auto from = pixels.begin() + static_cast<std::ptrdiff_t>(j) * blockWidth;
+    std::copy(from, from + blockWidth,
+              pixels_.begin() + static_cast<std::ptrdiff_t>(y + j) * width_ + x);
+  }
+  Touch(x, y, blockWidth, blockHeight);
+}
+
 void Texture2D::SetPixels32(std::vector<Color32> pixels) {
   if (pixels.size() != pixels_.size())
     throw std::invalid_argument(Format("Texture2D::SetPixels32: {0} pixels for a {1} x {2} image",

@@ -45,6 +45,9 @@ class Texture2D {
   void SetPixels(const std::vector<Color>& colors) { SetPixels(0, 0, width_, height_, colors); }
   std::vector<Color32> GetPixels32() const { return pixels_; }
   void SetPixels32(std::vector<Color32> pixels);
+  // A block of bytes as they are, with SetPixels' rules for the block.
+  void SetPixels32(int x, int y, int blockWidth, int blockHeight,
+                   const std::vector<Color32>& pixels);
 
   // Pixel changes reach the GPU only after Apply(), as with a real upload. Each Apply
   // remembers the rectangle the writes since the one before touched, so a backend that

@@ -184,10 +184,16 @@ const LevelLayout* MapLayout(int mapId) {
   // By map id + 1. Tests and tools point the resources at other folders, so the cache
   // belongs to one folder only.
   static std::array<Cached, 5> cache;
+  static std::string cachedRoot = "\n";  // no root is named that: the first call reads
   static std::string cachedFolder;
-  if (const std::string folder = LevelFolder(); folder != cachedFolder) {
-    cache = {};
-    cachedFolder = folder;
+  // Asked for every piece that comes up: the folder is worked out again only when the
+  // resources' root has moved.
+  if (const std::string& root = engine::Resources::root(); root != cachedRoot) {
+    cachedRoot = root;
+    if (std::string folder = LevelFolder(); folder != cachedFolder) {
+      cache = {};
+      cachedFolder = std::move(folder);
+    }
   }
   Cached& c = cache[static_cast<std::size_t>(mapId + 1)];
   if (!c.read) {

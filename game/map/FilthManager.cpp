@@ -118,6 +118,9 @@ void FilthManager::BuildDisc() {
       _circleGradient[static_cast<std::size_t>(e) * w + c] = Color(v, v, v, v);
     }
   }
+  disc32_.clear();
+  disc32_.reserve(_circleGradient.size());
+  for (const Color& c : _circleGradient) disc32_.emplace_back(c);
 }
 
 void FilthManager::Init() {
@@ -173,19 +176,20 @@ void FilthManager::PlaceMask(const std::vector<Vector2>& centres) {
 }
 
 void FilthManager::Clear() {
-  _filtyMask->SetPixels32(_black);
+  _filtyMask->SetPixels32(0, 0, kMaskSize, kMaskSize, _black);
   _filtyMask->Apply();
 }
 
 void FilthManager::Paint(int x, int y, float m) {
   if (!_filtyMask) return;
-  const std::vector<Color>* block = &_circleGradient;
-  if (m != 1.0f) {
+  if (m == 1.0f) {
+    // Full strength, as every stain of a level build is: the bytes made once.
+    _filtyMask->SetPixels32(x, y, _width, _width, disc32_);
+  } else {
     scaled_.resize(_circleGradient.size());
     for (std::size_t i = 0; i < _circleGradient.size(); ++i) scaled_[i] = _circleGradient[i] * m;
-    block = &scaled_;
+    _filtyMask->SetPixels(x, y, _width, _width, scaled_);
   }
-  _filtyMask->SetPixels(x, y, _width, _width, *block);
   _filtyMask->Apply();
   OnPainted.Invoke(x, y, m);
 }

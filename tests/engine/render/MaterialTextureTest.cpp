@@ -118,8 +118,20 @@ TEST(Texture2DTest, BlocksAreAddressedFromTheLowerLeft) {
   EXPECT_EQ(tex.GetPixels(1, 0, 2, 2),
             (std::vector<Color>{Color::red, Color::green, Color::blue, Color::white}));
 
+  // The same block as bytes, one row up: what it covers of the first one is replaced.
+  const Color32 a(1, 2, 3, 4), b(5, 6, 7, 8), c(9, 10, 11, 12), d(13, 14, 15, 16);
+  tex.SetPixels32(2, 1, 2, 2, {a, b, c, d});
+  EXPECT_EQ(tex.data()[4 + 1], Color32(0, 0, 255, 255));
+  EXPECT_EQ(tex.data()[4 + 2], a);
+  EXPECT_EQ(tex.data()[4 + 3], b);
+  EXPECT_EQ(tex.data()[8 + 2], c);
+  EXPECT_EQ(tex.data()[8 + 3], d);
+  EXPECT_EQ(tex.data()[2], Color32(0, 255, 0, 255));
+
   EXPECT_THROW(tex.SetPixels(3, 0, 2, 1, {Color::red, Color::red}), std::invalid_argument);
   EXPECT_THROW(tex.SetPixels(0, 0, 2, 2, {Color::red}), std::invalid_argument);
+  EXPECT_THROW(tex.SetPixels32(3, 2, 2, 1, {a, b}), std::invalid_argument);
+  EXPECT_THROW(tex.SetPixels32(0, 0, 1, 2, {a}), std::invalid_argument);
   EXPECT_THROW(tex.GetPixels(0, 2, 1, 2), std::invalid_argument);
   EXPECT_THROW(Texture2D(0, 4), std::invalid_argument);
   EXPECT_THROW(Texture2D(2, 2, std::vector<Color32>(3)), std::invalid_argument);
