@@ -11,9 +11,6 @@ Component::~Component() {
   detail::Registry::RemoveComponent(this);
 }
 
-Transform* Component::transform() const {
-  return gameObject_->transform();
-}
 const std::string& Component::name() const {
   return gameObject_->name();
 }

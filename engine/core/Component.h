@@ -21,7 +21,7 @@ class Component : public Object {
  public:
   ~Component() override;
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  Transform* transform() const { return transform_; }
   const std::string& name() const;
   void set_name(std::string n) override;
   const std::string& tag() const;
@@ -54,6 +54,7 @@ class Component : public Object {
   virtual void OnVisibilityListeners(bool any) { (void)any; }
 
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's, kept here: asked for all the time
   // False while the build scope that made it is still open: it gets no messages yet.
   bool born_ = false;
 

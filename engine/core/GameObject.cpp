@@ -48,6 +48,7 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform, T
   CountName(name_, 1);
   transform_ = transform.get();
   transform_->gameObject_ = this;
+  transform_->Component::transform_ = transform_;
   transform_->born_ = true;
   components_.push_back(std::move(transform));
   World::Get().RegisterGameObject(this);
@@ -99,6 +100,7 @@ void GameObject::set_layer(int layer) {
 
 void GameObject::Adopt(std::unique_ptr<Component> component) {
   component->gameObject_ = this;
+  component->transform_ = transform_;
   Component* c = component.get();
   components_.push_back(std::move(component));
   detail::Registry::AddComponent(c);
