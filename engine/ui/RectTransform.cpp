@@ -24,7 +24,7 @@ RectTransform* RectTransform::Of(const Component* c) {
 }
 
 Rect RectTransform::ParentRect() const {
-  if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+  if (const RectTransform* p = Of(parent())) return p->rect();
   return Rect();
 }
 
@@ -51,7 +51,7 @@ void RectTransform::Apply() {
   if (!Same(lp, localPosition())) Transform::set_localPosition(lp);
   applied_ = lp;
   for (Transform* child : children())
-    if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->Apply();
+    if (RectTransform* rt = Of(child)) rt->Apply();
 }
 
 void RectTransform::OnTransformParentChanged() {

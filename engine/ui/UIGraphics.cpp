@@ -33,16 +33,17 @@ Rect Intersect(const Rect& a, const Rect& b) {
 void Walk(Canvas* canvas, Transform* t, WalkState state, std::vector<UIGraphicEntry>& out) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy()) return;
-  auto* rt =
-      detail::KindOf(t) & detail::kRectTransformKind ? dynamic_cast<RectTransform*>(t) : nullptr;
+  // The kind bits say exactly what each component is: no cast needs to ask again.
+  auto* rt = RectTransform::Of(t);
   for (auto& c : go->components()) {
     const uint8_t kind = detail::KindOf(c.get());
     if (!(kind & (detail::kCanvasGroupKind | detail::kRectMaskKind))) continue;
-    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
+    auto* g = kind & detail::kCanvasGroupKind ? static_cast<CanvasGroup*>(c.get()) : nullptr;
+    auto* m = kind & detail::kRectMaskKind ? static_cast<RectMask2D*>(c.get()) : nullptr;
+    if (g && g->enabled()) {
       state.alpha = g->ignoreParentGroups ? g->alpha() : state.alpha * g->alpha();
       state.blocks = g->ignoreParentGroups ? g->blocksRaycasts : state.blocks && g->blocksRaycasts;
-    } else if (auto* m = dynamic_cast<RectMask2D*>(c.get());
-               m && m->enabled() && rt && canvas->isScreenSpace()) {
+    } else if (m && m->enabled() && rt && canvas->isScreenSpace()) {
       Rect r = RectTransformUtility::WorldRectOf(rt);
       state.clip = state.clip ? Intersect(*state.clip, r) : r;
     }
@@ -50,8 +51,8 @@ void Walk(Canvas* canvas, Transform* t, WalkState state, std::vector<UIGraphicEn
   if (rt) {
     for (auto& c : go->components()) {
       if (!(detail::KindOf(c.get()) & detail::kGraphicKind)) continue;
-      auto* g = dynamic_cast<Graphic*>(c.get());
-      if (!g || !g->isActiveAndEnabled()) continue;
+      auto* g = static_cast<Graphic*>(c.get());
+      if (!g->isActiveAndEnabled()) continue;
       if (state.raycastOnly && !(g->raycastTarget && state.blocks)) continue;
       UIGraphicEntry e;
       e.graphic = g;
