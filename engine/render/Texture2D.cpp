@@ -112,12 +112,19 @@ std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockH
   return out;
 }
 
+namespace {
+// A block's values must fill it exactly.
+void CheckCount(const char* message, std::size_t count, int w, int h) {
+  if (count != static_cast<std::size_t>(w) * h)
+    throw std::invalid_argument(Format(message, count, w, h));
+}
+}  // namespace
+
 void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight,
                           const std::vector<Color>& colors) {
   CheckBlock(x, y, blockWidth, blockHeight);
-  if (colors.size() != static_cast<std::size_t>(blockWidth) * blockHeight)
-    throw std::invalid_argument(Format("Texture2D::SetPixels: {0} colours for a {1} x {2} block",
-                                       colors.size(), blockWidth, blockHeight));
+  CheckCount("Texture2D::SetPixels: {0} colours for a {1} x {2} block", colors.size(), blockWidth,
+             blockHeight);
   for (int j = 0; j < blockHeight; ++j)
     for (int i = 0; i < blockWidth; ++i)
       pixels_[static_cast<std::size_t>(y + j) * width_ + (x + i)] =
@@ -128,9 +135,8 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight,
 void Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight,
                             const std::vector<Color32>& pixels) {
   CheckBlock(x, y, blockWidth, blockHeight);
-  if (pixels.size() != static_cast<std::size_t>(blockWidth) * blockHeight)
-    throw std::invalid_argument(Format("Texture2D::SetPixels32: {0} pixels for a {1} x {2} block",
-                                       pixels.size(), blockWidth, blockHeight));
+  CheckCount("Texture2D::SetPixels32: {0} pixels for a {1} x {2} block", pixels.size(), blockWidth,
+             blockHeight);
   for (int j = 0; j < blockHeight; ++j) {
     const auto from = pixels.begin() + static_cast<std::ptrdiff_t>(j) * blockWidth;
     std::copy(from, from + blockWidth,
