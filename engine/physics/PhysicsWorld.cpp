@@ -380,17 +380,12 @@ void PhysicsWorld::Refile(Collider* c) {
     c->needsShape_ = false;
   }
   TrackOf(c).stamp = t->changeStamp();
-  const Vector3 wp = t->TransformPoint(c->center_);
-  const Quaternion wr = t->rotation();
   Rigidbody* b = c->body_;
   if (!b) {
-    PlaceOwnObject(c, ToBt(wp, wr));
+    PlaceOwnObject(c, ToBt(t->TransformPoint(c->center_), t->rotation()));
     return;
   }
-  Transform* bt = b->transform();
-  const Quaternion inv = Quaternion::Inverse(bt->rotation());
-  c->localPosition_ = inv * (wp - bt->position());
-  c->localRotation_ = inv * wr;
+  PoseOnBody(c, b, scale, c->localPosition_, c->localRotation_);
   if (c->isTrigger_) {
     if (c->inShape_) Detach(c);
     PlaceTrigger(c);
@@ -634,6 +629,21 @@ void PhysicsWorld::SyncTransforms() {
   RebuildDirtyShapes();
 }
 
+void PhysicsWorld::PoseOnBody(const Collider* c, const Rigidbody* b, const Vector3& scale,
+                              Vector3& position, Quaternion& rotation) {
+  if (b->gameObject() == c->gameObject()) {
+    // On the body's own transform, whatever moved it: only its centre, scaled.
+    position = Vector3(c->center_.x * scale.x, c->center_.y * scale.y, c->center_.z * scale.z);
+    rotation = Quaternion::identity;
+    return;
+  }
+  Transform* t = c->transform();
+  Transform* bt = b->transform();
+  const Quaternion inv = Quaternion::Inverse(bt->rotation());
+  position = inv * (t->TransformPoint(c->center_) - bt->position());
+  rotation = inv * t->rotation();
+}
+
 void PhysicsWorld::Moved(Collider* c) {
   Transform* t = c->transform();
   // A collider on its own body's object keeps that body whatever moved: the walk up the
@@ -648,23 +658,13 @@ void PhysicsWorld::Moved(Collider* c) {
   }
   TrackOf(c).stamp = t->changeStamp();
   Rigidbody* b = c->body_;
-  Vector3 lp;
-  Quaternion lr = Quaternion::identity;
-  if (keepsBody) {
-    // On the body's own transform, whatever moved it: only its centre, scaled.
-    lp = Vector3(c->center_.x * scale.x, c->center_.y * scale.y, c->center_.z * scale.z);
-  } else {
-    const Vector3 wp = t->TransformPoint(c->center_);
-    const Quaternion wr = t->rotation();
-    if (!b) {
-      PlaceOwnObject(c, ToBt(wp, wr));
-      return;
-    }
-    Transform* bt = b->transform();
-    const Quaternion inv = Quaternion::Inverse(bt->rotation());
-    lp = inv * (wp - bt->position());
-    lr = inv * wr;
+  if (!b) {
+    PlaceOwnObject(c, ToBt(t->TransformPoint(c->center_), t->rotation()));
+    return;
   }
+  Vector3 lp;
+  Quaternion lr;
+  PoseOnBody(c, b, scale, lp, lr);
   if (!SamePose(lp, lr, c->localPosition_, c->localRotation_)) {
     c->localPosition_ = lp;
     c->localRotation_ = lr;

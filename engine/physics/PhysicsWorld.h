@@ -117,6 +117,10 @@ class PhysicsWorld {
   void Detach(Collider* c);  // out of Bullet, still simulating
   void Refile(Collider* c);
   void Moved(Collider* c);
+  // Where a collider sits on its body: its scaled centre on the body's own object, else
+  // from the two transforms.
+  static void PoseOnBody(const Collider* c, const Rigidbody* b, const Vector3& scale,
+                         Vector3& position, Quaternion& rotation);
   void PlaceOwnObject(Collider* c, const btTransform& pose);
   void PlaceTrigger(Collider* c);
   void UpdateOwnHandle(Collider* c);
