@@ -58,12 +58,12 @@ MeshRenderer* Part(const char* name, Transform* parent, MeshKind kind, Vector3 p
 }
 
 // One look: a holder with exactly two child meshes. Only where the game is drawn: a
-// headless run keeps the named holder alone (the daily quests name the looks), and a
-// full map holds 7,000 objects fewer.
+// headless piece has none (the daily quests go by the look's name, kept on the piece),
+// and a full map holds 10,500 objects fewer.
 GameObject* Look(const char* name, Transform* parent, float size, int kind) {
+  if (!RenderSettings::rendering()) return nullptr;
   GameObject* look = GameObject::Create(name, parent);
   look->SetActive(false);
-  if (!RenderSettings::rendering()) return look;
   Transform* t = look->transform();
   const float s = size;
   switch (kind) {
@@ -124,6 +124,7 @@ GameObject* BuildTrash(const char* name, Transform* parent, float size, int weig
   // look it draws, and its glow once it is rare: a full map holds thousands.
   static constexpr const char* kLooks[] = {"Crate", "Bottle", "Bag", "Can"};
   c->lookCount = 4;
+  c->lookNames = kLooks;
   c->buildLook = [size](int k, Transform* parent) { return Look(kLooks[k], parent, size, k); };
   c->buildGlow = [size](Transform* parent) {
     GameObject* glow = GameObject::Create("Glow", parent);

@@ -37,8 +37,9 @@ void Collectible::Awake() {
   if (colliders.size() > 1) _cl1 = colliders[1];
   if (!_rb) _rb = GetComponent<engine::Rigidbody>();
   if (trashModels.empty() && buildLook && lookCount > 0 && transform()->childCount() > 0) {
-    // The same draw as from built looks, then only that one is made.
+    // The same draw as from built looks, then only that one is made (where it is drawn).
     const int a = Random::Range(0, lookCount);
+    lookIndex_ = a;
     Model = buildLook(a, transform()->GetChild(0));
   } else if (!trashModels.empty()) {
     if (GameObject* first = trashModels[0].get()) first->SetActive(false);
@@ -52,6 +53,13 @@ void Collectible::Awake() {
       trashRenderers[static_cast<std::size_t>(i)] =
           t->GetChild(i)->gameObject()->GetComponent<engine::MeshRenderer>();
   }
+}
+
+std::string_view Collectible::lookName() const {
+  if (const GameObject* m = Model.get()) return m->name();
+  if (lookIndex_ >= 0 && static_cast<std::size_t>(lookIndex_) < lookNames.size())
+    return lookNames[static_cast<std::size_t>(lookIndex_)];
+  return {};
 }
 
 void Collectible::Start() {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +43,8 @@ class Collectible : public Behaviour, public engine::IPoolable {
   // piece (inactive); used when trashModels is empty.
   int32_t lookCount = 0;
   std::function<GameObject*(int index, Transform* parent)> buildLook;
+  // The looks' names by index, for a piece whose look is not built (a headless run).
+  std::span<const char* const> lookNames;
   std::function<GameObject*(Transform* parent)> buildGlow;
 
   void Awake() override;
@@ -55,12 +59,16 @@ class Collectible : public Behaviour, public engine::IPoolable {
   void Trash();
 
   bool trashed() const { return trashed_; }
+  // Which look it wears (what the daily quests' "helper" names): its model's name, or
+  // the name of the look drawn for it when none was built.
+  std::string_view lookName() const;
 
  private:
   Ref<engine::Collider> _cl, _cl1;
   bool trashed_ = false;
   engine::Tween _tween;
   bool lookRises_ = false;  // its look, not its body, comes up from below
+  int32_t lookIndex_ = -1;  // the look drawn for it from lookNames
   std::array<Ref<engine::MeshRenderer>, 2> trashRenderers;
 };
 

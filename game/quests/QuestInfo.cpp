@@ -166,10 +166,7 @@ void QuestInfo::OnSell(Collectible* piece) {
   const auto current = static_cast<int32_t>(CurrentCity());
   const auto allowed = static_cast<int32_t>(zoneLimitations);
   if ((current & allowed) != current) return;
-  if (!helper.empty()) {
-    const GameObject* model = piece ? piece->Model.get() : nullptr;
-    if (!model || model->name() != helper) return;
-  }
+  if (!helper.empty() && (!piece || piece->lookName() != helper)) return;
   Add(1);
 }
 

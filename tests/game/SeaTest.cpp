@@ -65,6 +65,37 @@ TEST_F(SeaTest, SpawnerNumbersByKindOfArea) {
   }
 }
 
+// Headless, a piece builds no look at all, but it knows which look it was dealt, the
+// same one a drawn run of the same seed builds: the daily quests go by that name.
+TEST_F(SeaTest, AHeadlessPieceKnowsTheLookADrawnOneBuilds) {
+  std::vector<std::string> names[2];
+  for (bool drawn : {false, true}) {
+    engine::Random::InitState(11);
+    MapData::mapId = 0;
+    SpawnManager* s = MakeSpawner(2);
+    s->maxTrashOnThisArea = 12;
+    engine::RenderSettings::set_rendering(drawn);
+    s->Spawn();
+    engine::RenderSettings::set_rendering(false);
+    for (int i = 0; i < s->transform()->childCount(); ++i) {
+      Transform* piece = s->transform()->GetChild(i);
+      auto* c = piece->gameObject()->GetComponent<Collectible>();
+      ASSERT_NE(c, nullptr);
+      EXPECT_EQ(c->Model.get() != nullptr, drawn);
+      EXPECT_EQ(piece->GetChild(0)->childCount(), drawn ? 1 : 0) << "the look under the visual";
+      if (drawn) {
+        EXPECT_EQ(c->lookName(), c->Model->name());
+      }
+      names[drawn].emplace_back(c->lookName());
+    }
+    Object::DestroyImmediate(s->gameObject());
+  }
+  EXPECT_EQ(names[0], names[1]);
+  ASSERT_FALSE(names[0].empty());
+  for (const std::string& n : names[0])
+    EXPECT_TRUE(n == "Crate" || n == "Bottle" || n == "Bag" || n == "Can") << n;
+}
+
 TEST_F(SeaTest, BigPiecesAreAboutSevenPercentExceptInAreaOne) {
   engine::Random::InitState(3);
   SpawnManager* first = MakeSpawner(1);
