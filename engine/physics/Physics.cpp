@@ -113,6 +113,10 @@ void Physics::SyncTransforms() {
   detail::PhysicsWorld::Get().SyncTransforms();
 }
 
+std::size_t Physics::bodiesWaitingToJoin() {
+  return detail::PhysicsWorld::Get().waitingToJoin();
+}
+
 void Physics::Simulate(float step) {
   detail::PhysicsWorld::Get().Step(step);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/math/Geometry.h"
@@ -74,6 +75,8 @@ class Physics {
 
   // Moves every moved transform into the simulation now, not at the next step.
   static void SyncTransforms();
+  // Bodies asked to join late (Rigidbody::JoinLate) that are not in yet.
+  static std::size_t bodiesWaitingToJoin();
   // One step of `step` seconds, messages included. Not from inside a message.
   static void Simulate(float step);
 

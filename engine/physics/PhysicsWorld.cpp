@@ -261,6 +261,10 @@ void PhysicsWorld::EnterBody(Rigidbody* b) {
 
 void PhysicsWorld::LeaveBody(Rigidbody* b) {
   if (!b->inSim_) return;
+  if (b->joinLate_) {
+    b->joinLate_ = false;
+    std::erase(late_, b);
+  }
   if (b->inWorld_) {
     world_->removeRigidBody(b->body_.get());
     b->inWorld_ = false;
@@ -339,11 +343,11 @@ void PhysicsWorld::Flush() {
     if (!b) continue;
     b->dirtyIndex_ = -1;
     if (!b->inSim_ || b->inWorld_) continue;
-    Transform* t = b->transform();
-    const btTransform pose = ToBt(t->position(), t->rotation());
-    b->body_->setWorldTransform(pose);
-    b->body_->setInterpolationWorldTransform(pose);
-    TrackOf(b).stamp = t->changeStamp();
+    if (b->joinLate_) {
+      late_.push_back(b);
+      continue;
+    }
+    PoseFromTransform(b);
     MarkShapeDirty(b);  // the rebuild adds it to the world
   }
   dirtyBodies_.clear();
@@ -354,6 +358,34 @@ void PhysicsWorld::Flush() {
     if (c->simId_) Refile(c);
   }
   dirtyColliders_.clear();
+  RebuildDirtyShapes();
+}
+
+void PhysicsWorld::PoseFromTransform(Rigidbody* b) {
+  Transform* t = b->transform();
+  const btTransform pose = ToBt(t->position(), t->rotation());
+  b->body_->setWorldTransform(pose);
+  b->body_->setInterpolationWorldTransform(pose);
+  TrackOf(b).stamp = t->changeStamp();
+}
+
+void PhysicsWorld::CancelLateJoin(Rigidbody* b) {
+  if (!b->joinLate_) return;
+  b->joinLate_ = false;
+  std::erase(late_, b);
+}
+
+void PhysicsWorld::JoinLate(std::size_t most) {
+  // First come, first in; each from where its transform is now.
+  const std::size_t n = std::min(most, late_.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    Rigidbody* b = late_[i];
+    b->joinLate_ = false;
+    if (!b->inSim_ || b->inWorld_) continue;
+    PoseFromTransform(b);
+    MarkShapeDirty(b);
+  }
+  late_.erase(late_.begin(), late_.begin() + static_cast<std::ptrdiff_t>(n));
   RebuildDirtyShapes();
 }
 
@@ -440,6 +472,7 @@ void PhysicsWorld::PlaceOwnObject(Collider* c, const btTransform& pose) {
 }
 
 void PhysicsWorld::PlaceTrigger(Collider* c) {
+  if (c->body_->joinLate_) return;  // placed when the body joins
   const btTransform pose =
       c->body_->body_->getWorldTransform() * ToBt(c->localPosition_, c->localRotation_);
   btCollisionObject* o = c->object_.get();
@@ -492,7 +525,7 @@ void PhysicsWorld::RebuildShape(Rigidbody* b) {
   UpdateMassProps(b);
   UpdateBodyHandle(b);
   b->shapeDirty_ = false;
-  if (!b->inSim_) return;
+  if (!b->inSim_ || b->joinLate_) return;
   int flags = rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
   if (b->kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   rb->setCollisionFlags(flags);
@@ -539,6 +572,13 @@ void PhysicsWorld::SetBodyPose(Rigidbody* b, const btTransform& pose, bool telep
 }
 
 void PhysicsWorld::Wake(Rigidbody* b) {
+  if (b->joinLate_) {
+    CancelLateJoin(b);
+    if (b->inSim_ && !b->inWorld_) {
+      PoseFromTransform(b);
+      MarkShapeDirty(b);
+    }
+  }
   b->sleepOnEntry_ = false;
   btRigidBody* rb = b->body_.get();
   if (b->kinematic_) {
@@ -732,6 +772,7 @@ void PhysicsWorld::Step(float dt) {
   } done{stepping_};
 
   SyncTransforms();
+  JoinLate(kLateJoinsPerStep);
   ApplyMoves();
   if (dt != dampingStep_) {
     dampingStep_ = dt;
@@ -758,6 +799,7 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::PrepareQuery() {
   Flush();
+  if (!late_.empty()) JoinLate(late_.size());  // a query finds every body
   if (aabbsStale_) {
     world_->updateAabbs();
     aabbsStale_ = false;

@@ -84,6 +84,7 @@ class PhysicsWorld {
   void Flush();
   void SyncTransforms();
   void Step(float dt);
+  std::size_t waitingToJoin() const { return late_.size(); }
   void PrepareQuery();  // Flush and fresh bounds
   btBroadphaseInterface* broadphase() { return broadphase_.get(); }
   // Where the collider's shape is in the simulation (its center applied).
@@ -117,6 +118,13 @@ class PhysicsWorld {
   void Detach(Collider* c);  // out of Bullet, still simulating
   void Refile(Collider* c);
   void Moved(Collider* c);
+  // Bodies asked to join late (Rigidbody::JoinLate) wait in late_, built but out of
+  // Bullet, until a step takes some in or a query takes all; a wake ends one's wait.
+  // Changes made meanwhile (kind, colliders, transform) are what it joins with.
+  static constexpr std::size_t kLateJoinsPerStep = 256;
+  void JoinLate(std::size_t most);
+  void CancelLateJoin(Rigidbody* b);
+  void PoseFromTransform(Rigidbody* b);
   // Where a collider sits on its body: its scaled centre on the body's own object, else
   // from the two transforms.
   static void PoseOnBody(const Collider* c, const Rigidbody* b, const Vector3& scale,
@@ -150,6 +158,7 @@ class PhysicsWorld {
   std::vector<Rigidbody*> dirtyBodies_;
   std::vector<Rigidbody*> shapeDirty_;  // filled and emptied within Flush and SyncTransforms
   std::vector<Rigidbody*> movers_;
+  std::vector<Rigidbody*> late_;
   std::vector<Rigidbody*> movedKinematic_;  // by a move this step, to write back
   std::vector<Collider*> followers_;        // scratch for SyncTransforms
   // What is tracked on each watched transform, to find from its change journal.

@@ -299,6 +299,10 @@ void Rigidbody::WakeUp() {
   detail::PhysicsWorld::Get().Wake(this);
 }
 
+void Rigidbody::JoinLate() {
+  if (!inWorld_) joinLate_ = true;
+}
+
 void Rigidbody::Sleep() {
   if (!inWorld_) sleepOnEntry_ = true;
   body_->forceActivationState(ISLAND_SLEEPING);

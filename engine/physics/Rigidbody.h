@@ -116,6 +116,11 @@ class Rigidbody : public Component {
   bool IsSleeping() const;
   void WakeUp();
   void Sleep();
+  // For a body not yet in the simulation that nothing can meet for a while (asleep, out
+  // of everything's reach): it joins within the next steps rather than at the next one,
+  // so a crowd of them does not all join in one, as it is then. A query or a wake takes
+  // it in at once.
+  void JoinLate();
 
  protected:
   void OnActivation(bool active) override;
@@ -147,6 +152,7 @@ class Rigidbody : public Component {
   bool inWorld_ = false;  // its Bullet body is in the Bullet world
   bool shapeDirty_ = false;
   bool sleepOnEntry_ = false;  // Sleep() before the body was in the Bullet world
+  bool joinLate_ = false;      // waits on the world's late list
   bool movePending_ = false;
   bool hasMovePosition_ = false;
   bool hasMoveRotation_ = false;

@@ -98,7 +98,10 @@ void Collectible::OnSpawned() {
     engine::DOMoveY(transform(), 0.0f, kRiseTime).SetEase(engine::Ease::OutQuad);
     visual->set_localPosition(Vector3(0, -kBobHeight, 0));
   } else {
-    if (engine::Rigidbody* rb = _rb.get()) rb->Sleep();
+    if (engine::Rigidbody* rb = _rb.get()) {
+      rb->Sleep();
+      rb->JoinLate();  // nothing meets it before it is up
+    }
     // Only where it is drawn: headless, a look's height is nobody's business.
     if (engine::RenderSettings::rendering()) {
       visual->set_localPosition(Vector3(0, -kBobHeight - kRiseDepth, 0));

@@ -66,6 +66,49 @@ TEST_F(Flat, AMovingKinematicWakesWhatItTouchesAndAParkedOneDoesNot) {
   EXPECT_TRUE(StepUntilAsleep(piece, 800));
 }
 
+// Bodies asked to join late wait out of the simulation, a step's worth joining at each
+// step in the order they came, each where its transform is by then. A query takes them
+// all in first, so it never misses one; a wake takes one in at once; one destroyed
+// while it waits is simply gone.
+TEST_F(Flat, BodiesJoiningLateComeInAStepsWorthAtATimeAndAQueryTakesThemAllIn) {
+  constexpr int kCount = 300;  // more than one step takes in
+  std::vector<Rigidbody*> late;
+  for (int i = 0; i < kCount; ++i) {
+    Rigidbody* rb = Piece("L" + std::to_string(i), {i * 2.0f, 0, 0});
+    rb->Sleep();
+    rb->JoinLate();
+    late.push_back(rb);
+  }
+  Physics::SyncTransforms();
+  EXPECT_EQ(Physics::bodiesWaitingToJoin(), static_cast<std::size_t>(kCount));
+
+  // Woken or gone while waiting: out of the queue at once.
+  late[290]->WakeUp();
+  Object::DestroyImmediate(late[292]->gameObject());
+  EXPECT_EQ(Physics::bodiesWaitingToJoin(), static_cast<std::size_t>(kCount - 2));
+  late[299]->transform()->set_position({0, 0, 40});  // moved while it waits
+
+  Step();
+  const std::size_t left = Physics::bodiesWaitingToJoin();
+  EXPECT_EQ(left, static_cast<std::size_t>(kCount - 2 - 256));
+  EXPECT_FALSE(late[290]->IsSleeping());  // woken: in with the step, awake
+  RaycastHit hit;
+  // The first ones came in asleep, where they were put.
+  EXPECT_TRUE(late[0]->IsSleeping());
+  EXPECT_EQ(late[0]->position(), Vector3(0, 0, 0));
+  // A query sees the moved one where its transform is now, and takes in the rest.
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 5, 40), Vector3::down, hit, 10));
+  EXPECT_EQ(hit.collider->gameObject(), late[299]->gameObject());
+  EXPECT_EQ(Physics::bodiesWaitingToJoin(), 0u);
+  EXPECT_TRUE(late[298]->IsSleeping());
+
+  // In the simulation now: a thrown body meets the last one in and wakes it.
+  Rigidbody* thrown = Piece("Thrown", {298 * 2.0f, 0, -3});
+  thrown->set_velocity({0, 0, 6});
+  Step(40);
+  EXPECT_FALSE(late[298]->IsSleeping());
+}
+
 TEST_F(Flat, RestingBodiesSleepAndStayWhereTheyAre) {
   std::vector<Rigidbody*> pieces;
   for (int i = 0; i < 20; ++i) pieces.push_back(Piece("P" + std::to_string(i), {i * 2.0f, 0, 0}));
