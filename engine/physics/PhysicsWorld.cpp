@@ -261,10 +261,7 @@ void PhysicsWorld::EnterBody(Rigidbody* b) {
 
 void PhysicsWorld::LeaveBody(Rigidbody* b) {
   if (!b->inSim_) return;
-  if (b->joinLate_) {
-    b->joinLate_ = false;
-    std::erase(late_, b);
-  }
+  CancelLateJoin(b);
   if (b->inWorld_) {
     world_->removeRigidBody(b->body_.get());
     b->inWorld_ = false;
@@ -343,12 +340,10 @@ void PhysicsWorld::Flush() {
     if (!b) continue;
     b->dirtyIndex_ = -1;
     if (!b->inSim_ || b->inWorld_) continue;
-    if (b->joinLate_) {
+    if (b->joinLate_)
       late_.push_back(b);
-      continue;
-    }
-    PoseFromTransform(b);
-    MarkShapeDirty(b);  // the rebuild adds it to the world
+    else
+      TakeIn(b);
   }
   dirtyBodies_.clear();
   for (std::size_t i = 0; i < dirtyColliders_.size(); ++i) {
@@ -369,6 +364,12 @@ void PhysicsWorld::PoseFromTransform(Rigidbody* b) {
   TrackOf(b).stamp = t->changeStamp();
 }
 
+void PhysicsWorld::TakeIn(Rigidbody* b) {
+  if (!b->inSim_ || b->inWorld_) return;
+  PoseFromTransform(b);
+  MarkShapeDirty(b);  // the rebuild adds it to the world
+}
+
 void PhysicsWorld::CancelLateJoin(Rigidbody* b) {
   if (!b->joinLate_) return;
   b->joinLate_ = false;
@@ -381,9 +382,7 @@ void PhysicsWorld::JoinLate(std::size_t most) {
   for (std::size_t i = 0; i < n; ++i) {
     Rigidbody* b = late_[i];
     b->joinLate_ = false;
-    if (!b->inSim_ || b->inWorld_) continue;
-    PoseFromTransform(b);
-    MarkShapeDirty(b);
+    TakeIn(b);
   }
   late_.erase(late_.begin(), late_.begin() + static_cast<std::ptrdiff_t>(n));
   RebuildDirtyShapes();
@@ -574,10 +573,7 @@ void PhysicsWorld::SetBodyPose(Rigidbody* b, const btTransform& pose, bool telep
 void PhysicsWorld::Wake(Rigidbody* b) {
   if (b->joinLate_) {
     CancelLateJoin(b);
-    if (b->inSim_ && !b->inWorld_) {
-      PoseFromTransform(b);
-      MarkShapeDirty(b);
-    }
+    TakeIn(b);
   }
   b->sleepOnEntry_ = false;
   btRigidBody* rb = b->body_.get();

@@ -145,6 +145,11 @@ void Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight,
   Touch(x, y, blockWidth, blockHeight);
 }
 
+void Texture2D::Fill(Color32 colour) {
+  std::fill(pixels_.begin(), pixels_.end(), colour);
+  Touch(0, 0, width_, height_);
+}
+
 void Texture2D::SetPixels32(std::vector<Color32> pixels) {
   if (pixels.size() != pixels_.size())
     throw std::invalid_argument(Format("Texture2D::SetPixels32: {0} pixels for a {1} x {2} image",

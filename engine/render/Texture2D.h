@@ -45,6 +45,8 @@ class Texture2D {
   void SetPixels(const std::vector<Color>& colors) { SetPixels(0, 0, width_, height_, colors); }
   std::vector<Color32> GetPixels32() const { return pixels_; }
   void SetPixels32(std::vector<Color32> pixels);
+  // Every pixel the one colour, as bytes.
+  void Fill(Color32 colour);
   // A block of bytes as they are, with SetPixels' rules for the block.
   void SetPixels32(int x, int y, int blockWidth, int blockHeight,
                    const std::vector<Color32>& pixels);

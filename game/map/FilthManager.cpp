@@ -132,7 +132,6 @@ void FilthManager::Init() {
         centres.push_back({a->transform()->position().x, a->transform()->position().z});
   }
   PlaceMask(centres);
-  _black.assign(static_cast<std::size_t>(kMaskSize) * kMaskSize, Color32(0, 0, 0, 255));
   BuildDisc();
   if (!_filtyMask || _filtyMask->width() != kMaskSize || _filtyMask->height() != kMaskSize) {
     Debug::LogError(
@@ -176,7 +175,7 @@ void FilthManager::PlaceMask(const std::vector<Vector2>& centres) {
 }
 
 void FilthManager::Clear() {
-  _filtyMask->SetPixels32(0, 0, kMaskSize, kMaskSize, _black);
+  _filtyMask->Fill(Color32(0, 0, 0, 255));
   _filtyMask->Apply();
 }
 

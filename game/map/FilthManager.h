@@ -61,7 +61,6 @@ class FilthManager : public Behaviour {
   int32_t AreaCount = 0;
   std::vector<Color> _circleGradient;
   std::vector<Color32> disc32_;  // the disc at full strength, in the texture's bytes
-  std::vector<Color32> _black;   // in the texture's own bytes: a clear copies them straight in
   std::vector<Color> scaled_;    // the disc times a strength, re-used by each fade step
   // The blocks still fading. Switching the object off (the main scene during a
   // mini-game) stops the routines; OnDisable then wipes these blocks at once.
