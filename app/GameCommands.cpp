@@ -199,6 +199,8 @@ void AddMapSection(Session& session) {
                   {"SpeedUpgrade", Positions(game::Tags::SpeedUpgrade)},
                   {"Map", Positions(game::Tags::Map)}};
     d["areas"] = Spawners();
+    // Asleep pieces out of everything's reach that have not joined the physics yet.
+    d["bodiesWaitingToJoin"] = engine::Physics::bodiesWaitingToJoin();
     d["prices"] = AreaPrices();
     d["screen"] = MapScreen();
   });

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/nrbf/Schema.h"
+#include "engine/physics/Physics.h"
 #include "engine/pool/Pool.h"
 #include "engine/storage/AtomicFile.h"
 #include "game/boat/PlayerMovement.h"
@@ -193,6 +194,7 @@ std::vector<std::string> InvariantChecker::CheckFrame() {
   CheckWheel(out);
   quests_.Check(out);
   CheckDrones(out);
+  CheckLateJoins(out);
   CheckMiniGame(out);
   crusher_.Check(out);
   filth_.Check(out);
@@ -603,6 +605,24 @@ void InvariantChecker::CheckWheel(std::vector<std::string>& out) {
     }
   for (std::string& f : wheel_.faults) out.push_back(std::move(f));
   wheel_.faults.clear();
+}
+
+void InvariantChecker::CheckLateJoins(std::vector<std::string>& out) {
+  // A step takes a few hundred in: a queue that stays up for a second of play means
+  // bodies that should be in the simulation by now are not.
+  constexpr double kLongestWait = 1.0;  // seconds of game time
+  const std::size_t waiting = engine::Physics::bodiesWaitingToJoin();
+  const double now = engine::Time::timeAsDouble();
+  if (waiting == 0) {
+    lateSince_ = -1;
+    return;
+  }
+  if (lateSince_ < 0) lateSince_ = now;
+  if (now - lateSince_ > kLongestWait) {
+    out.push_back(engine::Format("{0} bodies have waited over {1} s to join the physics", waiting,
+                                 kLongestWait));
+    lateSince_ = now;  // once a second, not every frame
+  }
 }
 
 void InvariantChecker::CheckDrones(std::vector<std::string>& out) {

@@ -131,6 +131,8 @@ class InvariantChecker {
   void WatchWheel();
   void CheckWheel(std::vector<std::string>& out);
   void CheckDrones(std::vector<std::string>& out);
+  // Bodies asked to join the physics late are all in within a second of game time.
+  void CheckLateJoins(std::vector<std::string>& out);
   // What a mini-game must leave alone of the main scene.
   struct MainSnapshot {
     bool taken = false;
@@ -144,6 +146,7 @@ class InvariantChecker {
 
   long long frames_ = 0;
   long long violations_ = 0;
+  double lateSince_ = -1;  // game time the late-join queue last became non-empty
 
   // The ledger: what the balances should be (cash, coin), and the manager they are of.
   std::array<int64_t, 2> expected_{0, 0};
