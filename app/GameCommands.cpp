@@ -167,6 +167,7 @@ json Spawners() {
                      {"cap", s->maxTrashOnThisArea},
                      {"floor", s->minTrashOnThisArea()},
                      {"pending", s->pendingReplacements()},
+                     {"scatterLeft", s->scatterLeft()},
                      {"clear", s->isClear}});
   }
   return areas;

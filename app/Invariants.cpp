@@ -314,6 +314,21 @@ int32_t InvariantChecker::OffCount(const SpawnManager* s) const {
 }
 
 void InvariantChecker::CheckSpawners(std::vector<std::string>& out) {
+  // The first scatters come up a budget a frame: pieces still to come a second of play
+  // after an open area asked for them mean the queue has stalled.
+  constexpr double kLongestScatter = 1.0;  // seconds of game time
+  int32_t toCome = 0;
+  for (const engine::Ref<SpawnManager>& ref : spawners_)
+    if (const SpawnManager* s = ref.get(); s && s->isActiveAndEnabled()) toCome += s->scatterLeft();
+  const double now = engine::Time::timeAsDouble();
+  if (toCome == 0) {
+    scatterSince_ = -1;
+  } else {
+    if (scatterSince_ < 0) scatterSince_ = now;
+    if (now - scatterSince_ > kLongestScatter)
+      out.push_back(engine::Format("{0} pieces of open areas have waited over {1} s to come up",
+                                   toCome, kLongestScatter));
+  }
   for (const engine::Ref<SpawnManager>& ref : spawners_) {
     const SpawnManager* s = ref.get();
     if (!s) continue;

@@ -146,7 +146,8 @@ class InvariantChecker {
 
   long long frames_ = 0;
   long long violations_ = 0;
-  double lateSince_ = -1;  // game time the late-join queue last became non-empty
+  double lateSince_ = -1;     // game time the late-join queue last became non-empty
+  double scatterSince_ = -1;  // game time open areas last had pieces still to come up
 
   // The ledger: what the balances should be (cash, coin), and the manager they are of.
   std::array<int64_t, 2> expected_{0, 0};

@@ -18,6 +18,7 @@
 //    at 5x: median < 2 ms, per piece within 1.5x of the 1x figure).
 // Prints a table, and with --benchmark_out=FILE (as tools/run-bench.sh passes) writes
 // the figures as JSON.
+//   --startup alone measures only the start-ups (three rounds of seven each, in turns).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -333,6 +334,20 @@ int main(int argc, char** argv) {
       return 1;
     std::printf("%d areas, boosters %s: median %.3f ms, p99 %.3f ms, mean %.3f ms, %lld sold\n",
                 f.open, argv[i + 2], f.frame.median, f.frame.p99, f.frame.mean, f.sold);
+    fs::remove_all(root);
+    return 0;
+  }
+  // --startup: only the start-ups, a new player's and a returning one's, in turns.
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) != "--startup") continue;
+    std::vector<double> fresh, back;
+    for (int round = 0; round < 3; ++round)
+      if (!StartupRuns(root / "startup", 0, fresh) ||
+          !StartupRuns(root / "startup-returning", 7, back))
+        return 1;
+    const double a = SpreadOf(fresh).median, b = SpreadOf(back).median;
+    std::printf("start-up: new player %.1f ms, returning %.1f ms (median of %zu), %.2fx\n", a, b,
+                fresh.size(), a > 0 ? b / a : 0.0);
     fs::remove_all(root);
     return 0;
   }

@@ -44,7 +44,10 @@ void AreaController::Init() {
   AreaUnlockedAtStart();
   if (!areas.empty())
     if (GameObject* first = areas[0].get())
-      if (auto* s = first->GetComponent<SpawnManager>()) s->Init();
+      if (auto* s = first->GetComponent<SpawnManager>()) {
+        s->Init();
+        s->FinishScatter();  // the boat starts here: its trash is up when the level shows
+      }
 }
 
 void AreaController::Awake() {

@@ -46,7 +46,7 @@ void Progress::ProgressCheck(SpawnManager* area) {
   if (n < 1 || n > static_cast<int>(multiplier.size())) return;
   const float threshold =
       multiplier[static_cast<std::size_t>(n - 1)] * static_cast<float>(_trashNeededToCleared);
-  if (threshold > static_cast<float>(area->currentTrashOnThisArea)) {
+  if (threshold > static_cast<float>(area->trashToCome())) {
     area->isClear = true;
     AreaCleared(n);
   }

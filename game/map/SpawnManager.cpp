@@ -28,7 +28,28 @@ void SpawnManager::Init() {
     biggerTrashPercent = areaNumber == 1 ? 0.0f : Tuning::Float(TuningKey::BigTrashPercent);
     if (spawnNumber <= 0) return;
   }
-  for (int32_t i = 0; i < spawnNumber; ++i) Spawn();
+  scatterLeft_ = spawnNumber;
+}
+
+void SpawnManager::FinishScatter() {
+  while (scatterLeft_ > 0) {
+    --scatterLeft_;
+    Spawn();
+  }
+}
+
+void SpawnManager::Update() {
+  if (scatterLeft_ <= 0) return;
+  const uint64_t frame = Time::frameCount();
+  if (frame != scatterFrame_) {
+    scatterFrame_ = frame;
+    scatterBudget_ = kScatterPerFrame;
+  }
+  while (scatterLeft_ > 0 && scatterBudget_ > 0) {
+    --scatterLeft_;
+    --scatterBudget_;
+    Spawn();
+  }
 }
 
 void SpawnManager::Spawn() {
@@ -58,7 +79,7 @@ Routine SpawnManager::SpawnTrashWithDelay(float time) {
     spawnedDuringSession_ = 0;
     co_return;
   }
-  if (currentTrashOnThisArea >= maxTrashOnThisArea) co_return;
+  if (trashToCome() >= maxTrashOnThisArea) co_return;
   co_await Replace(time);
 }
 
@@ -66,7 +87,7 @@ Routine SpawnManager::Replace(float time) {
   ++pending_;
   co_await WaitSeconds{time};
   --pending_;
-  if (currentTrashOnThisArea < maxTrashOnThisArea) Spawn();
+  if (trashToCome() < maxTrashOnThisArea) Spawn();
 }
 
 void SpawnManager::OnDisable() {

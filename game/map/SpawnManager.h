@@ -9,6 +9,12 @@ namespace game {
 // One per area: scatters floating trash over a disc around itself, counts the pieces
 // still out, and replaces sold ones 8 to 15 s later, lowering the area's cap every
 // few requests so the area slowly thins out.
+//
+// The first scatter is queued by Init and comes up kScatterPerFrame pieces a frame,
+// shared by every area, so neither a full map nor a newly opened area builds all its
+// pieces in one frame; FinishScatter brings the rest at once (the level build does so
+// for the first area, where the boat starts). The pieces still to come
+// count as on the water wherever the area's count is weighed against a bound.
 class SpawnManager : public Behaviour {
  public:
   // Trash of that area left the water for good: sold at a bin or taken by a drone's
@@ -26,8 +32,14 @@ class SpawnManager : public Behaviour {
   float biggerTrashPercent = 0.0f;
   bool isClear = false;
 
+  // Pieces of the first scatter brought up in one frame, all areas together.
+  static constexpr int32_t kScatterPerFrame = 128;
+
   void Init();
   void Spawn();
+  // Brings up at once what is left of the first scatter.
+  void FinishScatter();
+  void Update() override;
   void OnEnable() override;
   void OnDisable() override;
   // A replacement request, made by a sold piece.
@@ -40,6 +52,10 @@ class SpawnManager : public Behaviour {
   int32_t pendingReplacements() const { return pending_ + suspended_; }
   // Pieces spawned since the area was built (first scatter and replacements).
   int32_t spawned() const { return spawned_; }
+  // Pieces of the first scatter still to come up.
+  int32_t scatterLeft() const { return scatterLeft_; }
+  // The pieces out plus those of the first scatter still to come.
+  int32_t trashToCome() const { return currentTrashOnThisArea + scatterLeft_; }
 
  private:
   Routine SpawnTrashWithDelay(float time);
@@ -53,6 +69,10 @@ class SpawnManager : public Behaviour {
   // Replacements whose routines a deactivation stopped (the main scene switched off for
   // a mini-game); they wait again when the spawner is back.
   int32_t suspended_ = 0;
+  int32_t scatterLeft_ = 0;
+  // The frame whose scatter budget scatterBudget_ holds (shared by every area).
+  static inline uint64_t scatterFrame_ = ~uint64_t{0};
+  static inline int32_t scatterBudget_ = 0;
 };
 
 }  // namespace game

@@ -51,6 +51,7 @@ void CheatCodes::AreaClearedHack() {
     if (!t || !t->gameObject()->activeSelf()) continue;
     SpawnManager* spawner = t->gameObject()->GetComponent<SpawnManager>();
     if (!spawner) continue;
+    spawner->FinishScatter();  // what is still to come floats with the rest
     const int32_t had = spawner->currentTrashOnThisArea;
     spawner->currentTrashOnThisArea = 0;
     ++emptied;

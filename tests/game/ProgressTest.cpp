@@ -52,6 +52,12 @@ TEST_F(ProgressTest, AnAreaClearsOnlyBelowItsThresholdAndOnlyOnce) {
   progress->ProgressCheck(two);
   EXPECT_EQ(cleared, (std::vector<int>{2}));
   EXPECT_TRUE(two->isClear);
+  // Pieces of the first scatter still to come count as on the water.
+  SpawnManager* three = Area(3, 0);
+  three->Init();
+  ASSERT_GT(three->scatterLeft(), 100);
+  progress->ProgressCheck(three);
+  EXPECT_FALSE(three->isClear);
   SpawnManager* one = Area(1, 179);  // area 1's threshold is 1.8 x 100
   progress->ProgressCheck(one);
   EXPECT_EQ(cleared, (std::vector<int>{2, 1}));

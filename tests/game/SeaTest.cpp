@@ -57,7 +57,14 @@ TEST_F(SeaTest, SpawnerNumbersByKindOfArea) {
     if (c.cleared) SaveLoadManager::Save();  // the cleared flag is read only with a save
     SpawnManager* s = MakeSpawner(2, c.tutorial);
     s->Init();
+    // Init only queues the first scatter.
+    EXPECT_EQ(s->currentTrashOnThisArea, 0);
+    EXPECT_EQ(s->scatterLeft(), c.expectPieces);
+    EXPECT_EQ(s->trashToCome(), c.expectPieces);
+    EXPECT_EQ(s->transform()->childCount(), 0);
+    s->FinishScatter();
     EXPECT_EQ(s->currentTrashOnThisArea, c.expectPieces);
+    EXPECT_EQ(s->scatterLeft(), 0);
     EXPECT_EQ(s->maxTrashOnThisArea, c.expectCap);
     EXPECT_EQ(s->minTrashOnThisArea(), c.expectFloor);
     EXPECT_EQ(s->transform()->childCount(), c.expectPieces);
@@ -100,8 +107,10 @@ TEST_F(SeaTest, BigPiecesAreAboutSevenPercentExceptInAreaOne) {
   engine::Random::InitState(3);
   SpawnManager* first = MakeSpawner(1);
   first->Init();
+  first->FinishScatter();
   SpawnManager* second = MakeSpawner(2);
   second->Init();
+  second->FinishScatter();
   EXPECT_EQ(Pieces(first, "BigTrash"), 0);
   const int big = Pieces(second, "BigTrash");
   EXPECT_GT(big, 15);  // 7 % of 500 is 35
@@ -112,6 +121,30 @@ TEST_F(SeaTest, BigPiecesAreAboutSevenPercentExceptInAreaOne) {
   }
 }
 
+// The first scatters of all areas share one budget a frame, taken in the areas' order.
+TEST_F(SeaTest, FirstScattersComeUpAFewAFrameSharedByEveryArea) {
+  auto remote = std::make_unique<engine::MemoryRemoteConfig>();
+  remote->SetInt("_TrashCount", 200);
+  engine::RemoteConfig::Set(std::move(remote));
+  MapData::mapId = 0;
+  SpawnManager* a = MakeSpawner(2);
+  SpawnManager* b = MakeSpawner(3);
+  a->Init();
+  b->Init();
+  // Frame f has brought up f budgets in all: area a's 200 first, then b's.
+  const int per = SpawnManager::kScatterPerFrame;
+  for (int f = 1; f <= 400 / per + 1; ++f) {
+    SCOPED_TRACE(f);
+    RunFrames(1);
+    const int up = std::min(400, f * per);
+    EXPECT_EQ(a->currentTrashOnThisArea, std::min(200, up));
+    EXPECT_EQ(b->currentTrashOnThisArea, std::max(0, up - 200));
+    EXPECT_EQ(a->transform()->childCount() + b->transform()->childCount(), up);
+    EXPECT_EQ(b->trashToCome(), 200);
+  }
+  EXPECT_EQ(b->scatterLeft(), 0);
+}
+
 TEST_F(SeaTest, ReplacementsLowerTheCapButNeverBelowTheFloorPlusOne) {
   auto remote = std::make_unique<engine::MemoryRemoteConfig>();
   remote->SetInt("_TrashCount", 20);
@@ -120,6 +153,7 @@ TEST_F(SeaTest, ReplacementsLowerTheCapButNeverBelowTheFloorPlusOne) {
   MapData::mapId = 0;
   SpawnManager* s = MakeSpawner(2);
   s->Init();
+  s->FinishScatter();
   ASSERT_EQ(s->maxTrashOnThisArea, 20);
   // Sell pieces one by one, as the bin does; follow the replacements for a minute.
   for (int i = 0; i < 19; ++i) {

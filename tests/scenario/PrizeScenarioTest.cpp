@@ -104,7 +104,9 @@ TEST_F(ScenarioTest, TheAutopilotOpensChestsOnlyWhenVideosFinish) {
   for (const char* ads : {"finish", "none"}) {
     SCOPED_TRACE(ads);
     WriteSave(ChestSave());
-    RunResult r = RunGame(std::string("--headless --autoplay --invariants --seconds 30 --ads ") +
+    // Long enough for a mini-game on the way: with an empty hold the autopilot may try
+    // the zone it passes first.
+    RunResult r = RunGame(std::string("--headless --autoplay --invariants --seconds 90 --ads ") +
                           ads + " " + Data());
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("[invariant]"), std::string::npos) << r.out;

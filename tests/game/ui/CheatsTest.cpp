@@ -69,7 +69,9 @@ TEST_F(CheatsTest, EmptyingTheAreasTouchesOnlyOpenOnesAndTheirNextSaleClearsThem
   Area(1)->Init();
   ASSERT_FALSE(Level()->Areas[2]->gameObject()->activeSelf());
   Area(2)->currentTrashOnThisArea = 7;
-  const int32_t had0 = Area(0)->currentTrashOnThisArea, had1 = Area(1)->currentTrashOnThisArea;
+  // Area 1's first scatter is still to come: the cheat brings it up and empties it all.
+  ASSERT_GT(Area(1)->scatterLeft(), 0);
+  const int32_t had0 = Area(0)->currentTrashOnThisArea, had1 = Area(1)->trashToCome();
   ASSERT_GT(had0, 0);
   ASSERT_GT(had1, 0);
   std::vector<std::pair<SpawnManager*, int32_t>> heard;
@@ -79,6 +81,7 @@ TEST_F(CheatsTest, EmptyingTheAreasTouchesOnlyOpenOnesAndTheirNextSaleClearsThem
   Press("AreaClearedHack");
   EXPECT_EQ(Area(0)->currentTrashOnThisArea, 0);
   EXPECT_EQ(Area(1)->currentTrashOnThisArea, 0);
+  EXPECT_EQ(Area(1)->scatterLeft(), 0);
   EXPECT_EQ(Area(2)->currentTrashOnThisArea, 7) << "a locked area is left alone";
   EXPECT_EQ(heard,
             (std::vector<std::pair<SpawnManager*, int32_t>>{{Area(0), had0}, {Area(1), had1}}));
