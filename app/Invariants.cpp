@@ -314,20 +314,36 @@ int32_t InvariantChecker::OffCount(const SpawnManager* s) const {
 }
 
 void InvariantChecker::CheckSpawners(std::vector<std::string>& out) {
-  // The first scatters come up a budget a frame: pieces still to come a second of play
-  // after an open area asked for them mean the queue has stalled.
-  constexpr double kLongestScatter = 1.0;  // seconds of game time
+  // The first scatters come up a budget a frame, shared by the open areas: from the
+  // frame pieces are first waiting, everything queued since must be up within the frames
+  // the budget needs for it plus a second's worth.
+  constexpr uint64_t kSlackFrames = 60;
   int32_t toCome = 0;
-  for (const engine::Ref<SpawnManager>& ref : spawners_)
-    if (const SpawnManager* s = ref.get(); s && s->isActiveAndEnabled()) toCome += s->scatterLeft();
-  const double now = engine::Time::timeAsDouble();
+  for (const engine::Ref<SpawnManager>& ref : spawners_) {
+    const SpawnManager* s = ref.get();
+    if (!s || !s->isActiveAndEnabled()) continue;
+    const int32_t left = s->scatterLeft();
+    toCome += left;
+    auto it = std::find_if(scatterSeen_.begin(), scatterSeen_.end(),
+                           [s](const auto& e) { return e.first.get() == s; });
+    if (it == scatterSeen_.end()) it = scatterSeen_.insert(scatterSeen_.end(), {ref, 0});
+    if (left > it->second) scatterQueued_ += left - it->second;  // queued since the last check
+    it->second = left;
+  }
+  const uint64_t frame = engine::Time::frameCount();
   if (toCome == 0) {
-    scatterSince_ = -1;
+    scatterFrom_ = 0;
+    scatterQueued_ = 0;
+    scatterSeen_.clear();
   } else {
-    if (scatterSince_ < 0) scatterSince_ = now;
-    if (now - scatterSince_ > kLongestScatter)
-      out.push_back(engine::Format("{0} pieces of open areas have waited over {1} s to come up",
-                                   toCome, kLongestScatter));
+    if (scatterFrom_ == 0) scatterFrom_ = frame;
+    const auto per = static_cast<uint64_t>(SpawnManager::kScatterPerFrame);
+    const uint64_t allowed = (static_cast<uint64_t>(scatterQueued_) + per - 1) / per + kSlackFrames;
+    if (frame - scatterFrom_ > allowed)
+      out.push_back(engine::Format(
+          "{0} pieces of open areas still to come up {1} frames after pieces were first "
+          "seen waiting ({2} queued since, which the budget brings up in {3})",
+          toCome, frame - scatterFrom_, scatterQueued_, allowed - kSlackFrames));
   }
   for (const engine::Ref<SpawnManager>& ref : spawners_) {
     const SpawnManager* s = ref.get();

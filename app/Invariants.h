@@ -146,8 +146,12 @@ class InvariantChecker {
 
   long long frames_ = 0;
   long long violations_ = 0;
-  double lateSince_ = -1;     // game time the late-join queue last became non-empty
-  double scatterSince_ = -1;  // game time open areas last had pieces still to come up
+  double lateSince_ = -1;  // game time the late-join queue last became non-empty
+  // Open areas' first scatters: the frame pieces were first waiting (0: none wait), the
+  // pieces queued since, and each spawner's count still to come at the last check.
+  uint64_t scatterFrom_ = 0;
+  int64_t scatterQueued_ = 0;
+  std::vector<std::pair<engine::Ref<game::SpawnManager>, int32_t>> scatterSeen_;
 
   // The ledger: what the balances should be (cash, coin), and the manager they are of.
   std::array<int64_t, 2> expected_{0, 0};

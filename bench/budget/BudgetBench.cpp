@@ -13,12 +13,14 @@
 //    pressed and the pieces rise (goal: no frame over 4 ms; the median of five runs),
 //    with the live objects, and
 //    a returning player's start-up next to a new player's (goal: within 2x),
+//  - an area opened in play: its frame and the worst of the 120 from it,
 //  - the scale table: the 7-area frame with 1x, 2x, 3x and 5x the pieces per area
 //    ("_TrashCount" raised by remote config), its median and the cost per piece (goal
 //    at 5x: median < 2 ms, per piece within 1.5x of the 1x figure).
 // Prints a table, and with --benchmark_out=FILE (as tools/run-bench.sh passes) writes
 // the figures as JSON.
-//   --startup alone measures only the start-ups (three rounds of seven each, in turns).
+//   --startup alone measures only the start-ups (three rounds of seven each, in turns),
+//   --area-opening only the area opened in play.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -52,6 +54,7 @@
 #include "game/core/Save.h"
 #include "game/core/SaveLoadManager.h"
 #include "game/flow/GameManager.h"
+#include "game/map/AreaController.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -220,6 +223,50 @@ bool MeasureLevelStart(const fs::path& root, LevelStart& out) {
   return true;
 }
 
+// An area opened in play: a save with the first six areas of map 0 open, Play pressed and
+// 5 s sailed, then the seventh opened as its paid price opens it, inside the frame that is
+// measured, and the 120 frames from that one on. The worst of them, median of `runs`.
+struct AreaOpening {
+  double openingFrameMs = 0, worstMs = 0;
+};
+bool MeasureAreaOpening(const fs::path& root, int runs, AreaOpening& out) {
+  std::vector<AreaOpening> all;
+  for (int run = 0; run < runs; ++run) {
+    const fs::path dir = root / ("area-opening-" + std::to_string(run));
+    WriteSave(dir, 6);
+    std::unique_ptr<app::Session> started = bench::StartSession(dir);
+    if (!started) return false;
+    app::Session& session = *started;
+    auto pilot = std::make_unique<app::Autopilot>(nullptr, nullptr);
+    for (int i = 0; i < 300; ++i) {
+      pilot->Step();
+      session.Frame(1.0f / 60.0f);
+    }
+    game::AreaController* areas = engine::FindObjectOfType<game::AreaController>();
+    if (!areas || areas->areas.size() < 7) {
+      std::fprintf(stderr, "map 0 has no seventh area to open\n");
+      return false;
+    }
+    AreaOpening one;
+    for (int f = 0; f < 120; ++f) {
+      pilot->Step();
+      const auto t0 = Clock::now();
+      if (f == 0) areas->Unlock(6);
+      session.Frame(1.0f / 60.0f);
+      const double ms = Ms(Clock::now() - t0);
+      if (f == 0) one.openingFrameMs = ms;
+      one.worstMs = std::max(one.worstMs, ms);
+    }
+    all.push_back(one);
+    pilot.reset();
+    session.Shutdown();
+  }
+  std::sort(all.begin(), all.end(),
+            [](const AreaOpening& a, const AreaOpening& b) { return a.worstMs < b.worstMs; });
+  out = all[all.size() / 2];
+  return true;
+}
+
 // Starts the executable headless and returns the wall time until it prints the main
 // menu's state line, or a negative value when it never does.
 double StartupMs(const fs::path& dataDir) {
@@ -348,6 +395,16 @@ int main(int argc, char** argv) {
     const double a = SpreadOf(fresh).median, b = SpreadOf(back).median;
     std::printf("start-up: new player %.1f ms, returning %.1f ms (median of %zu), %.2fx\n", a, b,
                 fresh.size(), a > 0 ? b / a : 0.0);
+    fs::remove_all(root);
+    return 0;
+  }
+  // --area-opening: only the frames of an area opened in play.
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) != "--area-opening") continue;
+    AreaOpening opening;
+    if (!MeasureAreaOpening(root, 5, opening)) return 1;
+    std::printf("area opened in play: its frame %.2f ms, worst of the 120 from it %.2f ms\n",
+                opening.openingFrameMs, opening.worstMs);
     fs::remove_all(root);
     return 0;
   }
@@ -503,6 +560,17 @@ int main(int argc, char** argv) {
                            {"frames", 300},
                            {"goal_worst_ms", 4},
                            {"live_objects", ls.objects}};
+
+  AreaOpening opening;
+  if (!MeasureAreaOpening(root, kLevelStarts, opening)) return 1;
+  std::printf(
+      "an area opened in play (the 7th of map 0, median of %d): its frame %.2f ms, worst of the "
+      "120 from it %.2f ms\n",
+      kLevelStarts, opening.openingFrameMs, opening.worstMs);
+  result["area_opening"] = {{"frame_ms", opening.openingFrameMs},
+                            {"worst_ms", opening.worstMs},
+                            {"frames", 120},
+                            {"runs", kLevelStarts}};
 
   // The scale table: 20 s of frames at each size, after the 5 s to settle.
   std::printf("scale (7 areas) | pieces | median frame | p99 frame | per piece\n");

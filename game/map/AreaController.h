@@ -32,6 +32,9 @@ class AreaController : public Behaviour {
 
   // One instalment towards price index j (area j + 1), from a pay zone's physics step.
   void PayForArea(int j, int amount);
+  // Opens area k (from 1) as its paid price does: shown with its trash, its lock lifted,
+  // the focus camera on it, the save written.
+  void Unlock(int k);
   // Stores the paid amounts in the map model and writes the save file.
   void SetPaidAmounts();
   void ActivateUnlockCameraCaller(int areaIndex);
@@ -43,7 +46,6 @@ class AreaController : public Behaviour {
  private:
   void SetAreaPrices();
   void AreaUnlockedAtStart();
-  void Unlock(int k);
   // Area k shown with its trash; its barrier and pay zone gone, its colliders shown.
   void ShowArea(std::size_t k);
   void LiftLock(std::size_t k);
