@@ -50,6 +50,18 @@ void AreaController::Init() {
       }
 }
 
+void AreaController::Update() {
+  int32_t budget = SpawnManager::kScatterPerFrame;
+  for (const Ref<GameObject>& ref : areas) {
+    GameObject* a = ref.get();
+    if (!a || !a->activeInHierarchy()) continue;
+    if (auto* s = a->GetComponent<SpawnManager>(); s && s->scatterLeft() > 0) {
+      budget -= s->Scatter(budget);
+      if (budget == 0) return;
+    }
+  }
+}
+
 void AreaController::Awake() {
   RegisterInvokable("DisableUnlockCamera", [this] { DisableUnlockCamera(); });
 }

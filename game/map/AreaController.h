@@ -41,6 +41,8 @@ class AreaController : public Behaviour {
   void DisableUnlockCamera();
 
   void Awake() override;
+  // The open areas' first scatters, kScatterPerFrame pieces a frame in the areas' order.
+  void Update() override;
   void OnApplicationQuit() override { SetPaidAmounts(); }
 
  private:

@@ -31,25 +31,13 @@ void SpawnManager::Init() {
   scatterLeft_ = spawnNumber;
 }
 
-void SpawnManager::FinishScatter() {
-  while (scatterLeft_ > 0) {
+int32_t SpawnManager::Scatter(int32_t most) {
+  int32_t up = 0;
+  for (; up < most && scatterLeft_ > 0; ++up) {
     --scatterLeft_;
     Spawn();
   }
-}
-
-void SpawnManager::Update() {
-  if (scatterLeft_ <= 0) return;
-  const uint64_t frame = Time::frameCount();
-  if (frame != scatterFrame_) {
-    scatterFrame_ = frame;
-    scatterBudget_ = kScatterPerFrame;
-  }
-  while (scatterLeft_ > 0 && scatterBudget_ > 0) {
-    --scatterLeft_;
-    --scatterBudget_;
-    Spawn();
-  }
+  return up;
 }
 
 void SpawnManager::Spawn() {

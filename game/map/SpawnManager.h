@@ -10,11 +10,12 @@ namespace game {
 // still out, and replaces sold ones 8 to 15 s later, lowering the area's cap every
 // few requests so the area slowly thins out.
 //
-// The first scatter is queued by Init and comes up kScatterPerFrame pieces a frame,
-// shared by every area, so neither a full map nor a newly opened area builds all its
-// pieces in one frame; FinishScatter brings the rest at once (the level build does so
-// for the first area, where the boat starts). The pieces still to come
-// count as on the water wherever the area's count is weighed against a bound.
+// The first scatter is queued by Init and brought up by Scatter, a few at a time (the
+// level's AreaController shares kScatterPerFrame a frame among its areas), so neither a
+// full map nor a newly opened area builds all its pieces in one frame; FinishScatter
+// brings the rest at once (the level build does so for the first area, where the boat
+// starts). The pieces still to come count as on the water wherever the area's count is
+// weighed against a bound.
 class SpawnManager : public Behaviour {
  public:
   // Trash of that area left the water for good: sold at a bin or taken by a drone's
@@ -32,14 +33,15 @@ class SpawnManager : public Behaviour {
   float biggerTrashPercent = 0.0f;
   bool isClear = false;
 
-  // Pieces of the first scatter brought up in one frame, all areas together.
+  // Pieces of the first scatters brought up in one frame, all areas of a level together.
   static constexpr int32_t kScatterPerFrame = 128;
 
   void Init();
   void Spawn();
+  // Brings up at most `most` pieces of the first scatter; returns how many came up.
+  int32_t Scatter(int32_t most);
   // Brings up at once what is left of the first scatter.
-  void FinishScatter();
-  void Update() override;
+  void FinishScatter() { Scatter(scatterLeft_); }
   void OnEnable() override;
   void OnDisable() override;
   // A replacement request, made by a sold piece.
@@ -70,9 +72,6 @@ class SpawnManager : public Behaviour {
   // a mini-game); they wait again when the spawner is back.
   int32_t suspended_ = 0;
   int32_t scatterLeft_ = 0;
-  // The frame whose scatter budget scatterBudget_ holds (shared by every area).
-  static inline uint64_t scatterFrame_ = ~uint64_t{0};
-  static inline int32_t scatterBudget_ = 0;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/boat/PlayerMovement.h"
 #include "game/boat/PlayerShip.h"
 #include "game/core/SaveLoadManager.h"
+#include "game/map/AreaController.h"
 #include "game/map/Collectible.h"
 #include "game/map/SpawnManager.h"
 
@@ -121,16 +122,20 @@ TEST_F(SeaTest, BigPiecesAreAboutSevenPercentExceptInAreaOne) {
   }
 }
 
-// The first scatters of all areas share one budget a frame, taken in the areas' order.
+// The first scatters of a level's areas share one budget a frame, taken in the areas'
+// order; an area switched off waits.
 TEST_F(SeaTest, FirstScattersComeUpAFewAFrameSharedByEveryArea) {
   auto remote = std::make_unique<engine::MemoryRemoteConfig>();
   remote->SetInt("_TrashCount", 200);
   engine::RemoteConfig::Set(std::move(remote));
   MapData::mapId = 0;
-  SpawnManager* a = MakeSpawner(2);
-  SpawnManager* b = MakeSpawner(3);
-  a->Init();
-  b->Init();
+  SpawnManager* off = MakeSpawner(2);
+  SpawnManager* a = MakeSpawner(3);
+  SpawnManager* b = MakeSpawner(4);
+  auto* level = GameObject::Create("Level")->AddComponent<AreaController>();
+  level->areas = {off->gameObject(), a->gameObject(), b->gameObject()};
+  for (SpawnManager* s : {off, a, b}) s->Init();
+  off->gameObject()->SetActive(false);
   // Frame f has brought up f budgets in all: area a's 200 first, then b's.
   const int per = SpawnManager::kScatterPerFrame;
   for (int f = 1; f <= 400 / per + 1; ++f) {
@@ -143,6 +148,10 @@ TEST_F(SeaTest, FirstScattersComeUpAFewAFrameSharedByEveryArea) {
     EXPECT_EQ(b->trashToCome(), 200);
   }
   EXPECT_EQ(b->scatterLeft(), 0);
+  EXPECT_EQ(off->scatterLeft(), 200);
+  off->gameObject()->SetActive(true);
+  RunFrames(1);
+  EXPECT_EQ(off->currentTrashOnThisArea, per);
 }
 
 TEST_F(SeaTest, ReplacementsLowerTheCapButNeverBelowTheFloorPlusOne) {

@@ -41,6 +41,7 @@ struct PieceShadowsTest : GameTest {
     area->trash = content::SmallTrash();
     area->biggerTrash = content::BigTrash();
     area->Init();
+    area->FinishScatter();
     GameObject* boat = GameObject::Create("Boat", level->transform());
     boat->transform()->set_position({0, 0, -50});
     content::BuildSeaEffects(level, level->transform(), boat->transform());
