@@ -356,17 +356,13 @@ void PhysicsWorld::Flush() {
   RebuildDirtyShapes();
 }
 
-void PhysicsWorld::PoseFromTransform(Rigidbody* b) {
+void PhysicsWorld::TakeIn(Rigidbody* b) {
+  if (!b->inSim_ || b->inWorld_) return;
   Transform* t = b->transform();
   const btTransform pose = ToBt(t->position(), t->rotation());
   b->body_->setWorldTransform(pose);
   b->body_->setInterpolationWorldTransform(pose);
   TrackOf(b).stamp = t->changeStamp();
-}
-
-void PhysicsWorld::TakeIn(Rigidbody* b) {
-  if (!b->inSim_ || b->inWorld_) return;
-  PoseFromTransform(b);
   MarkShapeDirty(b);  // the rebuild adds it to the world
 }
 

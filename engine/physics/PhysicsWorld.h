@@ -125,7 +125,6 @@ class PhysicsWorld {
   void JoinLate(std::size_t most);
   void CancelLateJoin(Rigidbody* b);
   void TakeIn(Rigidbody* b);  // a body out of the world: posed from its transform, to join
-  void PoseFromTransform(Rigidbody* b);
   // Where a collider sits on its body: its scaled centre on the body's own object, else
   // from the two transforms.
   static void PoseOnBody(const Collider* c, const Rigidbody* b, const Vector3& scale,
